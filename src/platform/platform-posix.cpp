@@ -1,0 +1,81 @@
+// Platform layer for POSIX systems.
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cfenv>
+#include <csignal>
+#include <cstdlib>
+
+#include <unistd.h>
+
+namespace {
+
+int descriptor(PLATFORM_Stream stream) {
+  switch (stream) {
+    case PLATFORM_Stream::Input:
+      return STDIN_FILENO;
+    case PLATFORM_Stream::Output:
+      return STDOUT_FILENO;
+    case PLATFORM_Stream::Error:
+      break;
+  }
+  return STDERR_FILENO;
+}
+
+PLATFORM_Failure failure_of(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return PLATFORM_Failure::DeviceFull;
+    case EACCES:
+    case EPERM:
+      return PLATFORM_Failure::AccessDenied;
+    default:
+      return PLATFORM_Failure::Other;
+  }
+}
+
+}  // namespace
+
+void PLATFORM_Start() {
+  // A reader that has gone makes write fail with EPIPE instead of killing us.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::fesetround(FE_TONEAREST);
+}
+
+bool PLATFORM_IsDevice(PLATFORM_Stream stream) {
+  if (isatty(descriptor(stream)) == 1) return true;
+  // A closed or unknown handle counts as a console; only "not a terminal"
+  // says the stream is redirected.
+  return errno != ENOTTY;
+}
+
+PLATFORM_Transfer PLATFORM_Read(char* buffer, std::size_t capacity) {
+  for (;;) {
+    ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
+    if (got >= 0) {
+      return {static_cast<std::size_t>(got), PLATFORM_Failure::None};
+    }
+    if (errno != EINTR) return {0, failure_of(errno)};
+  }
+}
+
+PLATFORM_Transfer PLATFORM_Write(PLATFORM_Stream stream, const char* bytes,
+                                 std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t put = ::write(descriptor(stream), bytes + done, count - done);
+    if (put > 0) {
+      done += static_cast<std::size_t>(put);
+    } else if (put == 0) {
+      return {done, PLATFORM_Failure::Other};
+    } else if (errno != EINTR) {
+      return {done, failure_of(errno)};
+    }
+  }
+  return {done, PLATFORM_Failure::None};
+}
+
+void PLATFORM_AtExit(void (*step)()) { std::atexit(step); }
+
+void PLATFORM_Exit(int status) { std::exit(status); }

@@ -1,0 +1,213 @@
+// Solar position.
+//
+// Every named quantity is a float; every expression is evaluated in double
+// from floats and float constants. "Stored" below means rounded to float
+// through MATH_Store; where a step goes on from the unrounded double, the
+// double is kept in a local of its own.
+#include "solar/solar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "solar/checked_math.h"
+
+namespace {
+
+constexpr double wide(float x) { return static_cast<double>(x); }
+
+// The constants of the formula, each the float nearest its decimal.
+constexpr float base_year = 1949.0f;
+constexpr float leap_cycle = 4.0f;
+constexpr float days_per_year = 365.0f;
+constexpr float day_zero_count = 32916.5f;  // day 0 of 1949 at 0 h
+constexpr float epoch_count = 51545.0f;     // 2000 January 1 at 12 h
+constexpr float hours_per_day = 24.0f;
+constexpr float mean_longitude_rate = 0.9856474f;  // degrees per day
+constexpr float mean_longitude_epoch = 280.46f;
+constexpr float mean_anomaly_rate = 0.9856003f;  // degrees per day
+constexpr float mean_anomaly_epoch = 357.528f;
+constexpr float centre_first = 1.915f;  // degrees
+constexpr float centre_second = 0.02f;  // degrees
+constexpr float obliquity_epoch = 23.429f;
+constexpr float obliquity_rate = 0.0000004f;  // degrees per day
+constexpr float sidereal_epoch = 6.697375f;   // hours
+constexpr float sidereal_rate = 0.06570982f;  // hours per day
+constexpr float degrees_per_hour = 15.0f;
+constexpr float full_circle = 360.0f;
+constexpr float half_circle = 180.0f;
+constexpr float refraction_threshold = -0.56f;  // degrees
+constexpr float refraction_below = 0.56f;       // correction at or below it
+constexpr float refraction_scale = 3.51561f;
+constexpr float refraction_constant = 0.1594f;
+constexpr float refraction_linear = 0.0196f;
+constexpr float refraction_square = 0.00002f;
+constexpr float refraction_denominator_linear = 0.505f;
+constexpr float refraction_denominator_square = 0.0845f;
+constexpr float two = 2.0f;
+constexpr float one = 1.0f;
+constexpr float zero = 0.0f;
+
+SOLAR_Circle circle_constants() {
+  const double pi = std::atan(wide(one)) * wide(leap_cycle);
+  SOLAR_Circle circle{};
+  circle.pi = MATH_Store(pi);
+  circle.two_pi = MATH_Store(pi * wide(two));  // from the unrounded pi
+  circle.rad = MATH_Store(wide(circle.pi) / wide(half_circle));
+  return circle;
+}
+
+// Computed once, before the first call.
+const SOLAR_Circle circle = circle_constants();
+
+// Brings a value into [0, modulus]: the remainder keeps the value's sign and
+// a negative one is raised by the modulus, rounded again.
+float normalised(double value, float modulus) {
+  const double remainder = std::fmod(value, wide(modulus));
+  float stored = MATH_Store(remainder);
+  if (remainder < wide(zero)) {
+    stored = MATH_Store(wide(stored) + wide(modulus));
+  }
+  return stored;
+}
+
+// Rounding can carry an arcsine's argument a few units past 1; such an
+// argument means the angle at the end of the range, not a failure.
+double unit_clamped(double x) { return std::clamp(x, -1.0, 1.0); }
+
+}  // namespace
+
+const SOLAR_Circle& SOLAR_CircleConstants() { return circle; }
+
+void SOLAR_Angles(const float& year, const float& day_of_year,
+                  const float& decimal_hour, float& latitude,
+                  const float& longitude, float& azimuth, float& elevation) {
+  const double pi = wide(circle.pi);
+  const double two_pi = wide(circle.two_pi);
+  const double rad = wide(circle.rad);
+
+  // Year offset and leap days; the count truncates toward zero.
+  const double offset_exact = wide(year) - wide(base_year);
+  const float year_offset = MATH_Store(offset_exact);
+  const float leap_days =
+      MATH_Store(std::trunc(offset_exact / wide(leap_cycle)));
+
+  // Days from 2000 January 1 at 12 h.
+  const double time_exact =
+      ((((wide(decimal_hour) / wide(hours_per_day) +
+          wide(year_offset) * wide(days_per_year)) +
+         wide(day_of_year)) +
+        wide(leap_days)) +
+       wide(day_zero_count)) -
+      wide(epoch_count);
+  const float time = MATH_Store(time_exact);
+
+  // Mean longitude, from the unrounded time.
+  const float mean_longitude = normalised(
+      time_exact * wide(mean_longitude_rate) + wide(mean_longitude_epoch),
+      full_circle);
+
+  // Mean anomaly, in degrees and then in radians.
+  const float anomaly_degrees = normalised(
+      wide(time) * wide(mean_anomaly_rate) + wide(mean_anomaly_epoch),
+      full_circle);
+  const double anomaly_exact = wide(anomaly_degrees) * rad;
+  const float mean_anomaly = MATH_Store(anomaly_exact);
+
+  // Ecliptic longitude; the double angle goes on from the unrounded anomaly.
+  const double second_term =
+      MATH_Sin(anomaly_exact * wide(two)) * wide(centre_second);
+  const double first_term =
+      MATH_Sin(wide(mean_anomaly)) * wide(centre_first);
+  const float ecliptic_degrees = normalised(
+      (second_term + first_term) + wide(mean_longitude), full_circle);
+
+  // Obliquity of the ecliptic, degrees.
+  const float obliquity_degrees = MATH_Store(
+      wide(obliquity_epoch) - wide(time) * wide(obliquity_rate));
+
+  // Right ascension, in the quadrant of its numerator and denominator.
+  const float ecliptic = MATH_Store(rad * wide(ecliptic_degrees));
+  const double obliquity_exact = rad * wide(obliquity_degrees);
+  const float obliquity = MATH_Store(obliquity_exact);
+  const double cos_obliquity = MATH_Cos(obliquity_exact);
+  const float numerator =
+      MATH_Store(cos_obliquity * MATH_Sin(wide(ecliptic)));
+  const double denominator_exact = MATH_Cos(wide(ecliptic));
+  const float denominator = MATH_Store(denominator_exact);
+  float right_ascension =
+      MATH_Store(std::atan(wide(numerator) / denominator_exact));
+  if (denominator < zero) {
+    right_ascension = MATH_Store(wide(right_ascension) + pi);
+  } else if (numerator < zero) {
+    right_ascension = MATH_Store(wide(right_ascension) + two_pi);
+  }
+
+  // Declination.
+  const double sin_obliquity = MATH_Sin(wide(obliquity));
+  const float declination = MATH_Store(
+      MATH_Asin(unit_clamped(sin_obliquity * MATH_Sin(wide(ecliptic)))));
+
+  // Greenwich and local mean sidereal time, hours; the hour angle, radians.
+  const float greenwich = normalised(
+      (wide(time) * wide(sidereal_rate) + wide(decimal_hour)) +
+          wide(sidereal_epoch),
+      hours_per_day);
+  const float local_hours = normalised(
+      wide(longitude) / wide(degrees_per_hour) + wide(greenwich),
+      hours_per_day);
+  const double local_exact = (wide(local_hours) * rad) * wide(degrees_per_hour);
+  float hour_angle = MATH_Store(local_exact - wide(right_ascension));
+
+  // Hour angle into [-pi, pi]; two separate tests.
+  if (-pi > wide(hour_angle)) hour_angle = MATH_Store(two_pi + wide(hour_angle));
+  if (wide(hour_angle) > pi) hour_angle = MATH_Store(wide(hour_angle) - two_pi);
+
+  // The latitude argument holds radians from here to the end.
+  latitude = MATH_Store(wide(latitude) * rad);
+  const double cos_latitude = MATH_Cos(wide(latitude));
+  const double cos_declination = MATH_Cos(wide(declination));
+  const double cos_hour_angle = MATH_Cos(wide(hour_angle));
+  const double sin_latitude = MATH_Sin(wide(latitude));
+  const double sin_declination = MATH_Sin(wide(declination));
+
+  // Geometric elevation, radians, in the elevation argument.
+  elevation = MATH_Store(MATH_Asin(
+      unit_clamped((cos_latitude * cos_declination) * cos_hour_angle +
+                   sin_latitude * sin_declination)));
+
+  // Azimuth from its sine, then into its quadrant.
+  const double sin_hour_angle = MATH_Sin(wide(hour_angle));
+  const double cos_elevation = MATH_Cos(wide(elevation));
+  azimuth = MATH_Store(MATH_Asin(
+      unit_clamped(-((cos_declination * sin_hour_angle) / cos_elevation))));
+  const double quadrant =
+      sin_declination - MATH_Sin(wide(elevation)) * sin_latitude;
+  if (quadrant < wide(zero)) {
+    azimuth = MATH_Store(pi - wide(azimuth));
+  } else if (MATH_Sin(wide(azimuth)) < wide(zero)) {
+    azimuth = MATH_Store(wide(azimuth) + two_pi);
+  }
+
+  // Elevation in degrees, then the refraction correction. The branch is
+  // decided on the elevation as stored in degrees.
+  elevation = MATH_Store(wide(elevation) / rad);
+  float correction = refraction_below;
+  if (elevation > refraction_threshold) {
+    const double e = wide(elevation);
+    const double numerator_sum =
+        (std::pow(e, wide(two)) * wide(refraction_square) +
+         e * wide(refraction_linear)) +
+        wide(refraction_constant);
+    const double denominator_sum =
+        (std::pow(e, wide(two)) * wide(refraction_denominator_square) +
+         e * wide(refraction_denominator_linear)) +
+        wide(one);
+    correction = MATH_Store(numerator_sum * wide(refraction_scale) /
+                            denominator_sum);
+  }
+  elevation = MATH_Store(wide(elevation) + wide(correction));
+
+  // Back to degrees.
+  azimuth = MATH_Store(wide(azimuth) / rad);
+  latitude = MATH_Store(wide(latitude) / rad);
+}

@@ -1,0 +1,300 @@
+// Tests of the console records.
+#include "dialogue/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "dialogue/number_input.h"
+#include "fakes/platform-fake.h"
+
+namespace {
+
+std::string field(float value, int width, int decimals) {
+  std::string text(static_cast<std::size_t>(width), '?');
+  FIXED_Field(value, decimals, std::span<char>(text.data(), text.size()));
+  return text;
+}
+
+TEST(FixedField, RoundsTheExactValueHalvesAwayFromZero) {
+  struct Case {
+    float value;
+    int width, decimals;
+    const char* text;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {0.5f, 6, 1, "    .5"},       {-0.5f, 6, 1, "   -.5"},
+      {0.04f, 6, 1, "    .0"},      {-0.04f, 6, 1, "    .0"},
+      {0.0f, 6, 1, "    .0"},       {-0.0f, 6, 1, "    .0"},
+      {0.05f, 6, 1, "    .1"},      {0.96f, 6, 1, "   1.0"},
+      {359.96f, 6, 1, " 360.0"},    {9999.94f, 6, 1, "9999.9"},
+      {9999.95f, 6, 1, "******"},   {-999.94f, 6, 1, "-999.9"},
+      {-999.95f, 6, 1, "******"},   {0.25f, 6, 1, "    .3"},
+      {-2.25f, 6, 1, "  -2.3"},     {2.35f, 6, 1, "   2.3"},
+      {57.1988602f, 6, 1, "  57.2"}, {216.441956f, 6, 1, " 216.4"},
+      {-11.6539927f, 6, 1, " -11.7"}, {-100.0f, 6, 1, "-100.0"},
+      // Seven significant digits at the most; further places show 0.
+      {1234567.8f, 10, 1, " 1234568.0"}, {0.1f, 12, 10, " .1000000000"},
+      {98765432.0f, 11, 1, " 98765430.0"}, {9999999.5f, 11, 1, " 10000000.0"},
+      // No decimals: a point still ends the digits, a lone 0 only for zero.
+      {57.5f, 4, 0, " 58."}, {0.4f, 3, 0, " 0."}, {-0.4f, 3, 0, " 0."},
+      {3.4028235e38f, 6, 1, "******"}, {1e-45f, 6, 1, "    .0"},
+      // Not finite: a fixed text, point-filled, with no sign.
+      {inf, 6, 1, "1#INF."}, {-inf, 6, 1, "1#INF."},
+      {-nan, 6, 1, "1#IND."}, {nan, 6, 1, "1#QNAN"},
+      {std::bit_cast<float>(0x7FA00000u), 8, 1, "1#QNAN.."},
+      {inf, 4, 1, "****"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " F" << c.width << "."
+                                    << c.decimals);
+    EXPECT_EQ(field(c.value, c.width, c.decimals), c.text);
+  }
+}
+
+// Scripts one console session: the arrangement, then the lines typed.
+class ConsoleRecords : public testing::Test {
+ protected:
+  void open(bool devices) {
+    FAKE_Reset();
+    FAKE().input_device = devices;
+    FAKE().output_device = devices;
+    CONSOLE_Open();
+  }
+  int status_of(const std::function<void()>& steps) {
+    return FAKE_Run(steps);
+  }
+};
+
+// The close of a dialogue, from the seconds question to the exit.
+void fragment() {
+  float minutes = 0.0f, seconds = 0.0f;
+  CONSOLE_ReadNumber(minutes);
+  CONSOLE_Text(" Podaj ilosc sekund:");
+  CONSOLE_ReadNumber(seconds);
+  CONSOLE_Text("**********************************************");
+  CONSOLE_Text("Polozenie slonca:");
+  CONSOLE_Text("Kat elewacyjny oraz azymut Slonca");
+  const float result[] = {35.4416237f, 203.743973f};
+  CONSOLE_Fixed(result, 6, 1);
+  CONSOLE_Stop();
+}
+
+const std::string fragment_bytes =
+    " Podaj ilosc sekund:\r\n"
+    "**********************************************"
+    "\r\nPolozenie slonca:"
+    "\r\nKat elewacyjny oraz azymut Slonca"
+    "\r\n 35.4 203.7"
+    "\r\nStop - Program terminated.\r\n"
+    "\r\n";
+
+TEST_F(ConsoleRecords, WorkedFragmentOnAConsole) {
+  open(true);
+  FAKE_Lines({"0\n", "0\n"});
+  EXPECT_EQ(status_of(fragment), 0);
+  EXPECT_EQ(FAKE().output, fragment_bytes);
+  // The question's line is ended by the read, before the program waits.
+  ASSERT_GE(FAKE().output_writes.size(), 2u);
+  EXPECT_EQ(FAKE().output_writes[1], "\r\n");
+}
+
+TEST_F(ConsoleRecords, WorkedFragmentRedirected) {
+  open(false);
+  FAKE_Stream("0\n0\n");
+  EXPECT_EQ(status_of(fragment), 0);
+  EXPECT_EQ(FAKE().output, fragment_bytes);
+  // The question's line is ended in front of the next record instead.
+  ASSERT_GE(FAKE().output_writes.size(), 2u);
+  EXPECT_EQ(FAKE().output_writes[1],
+            "\r\n**********************************************");
+}
+
+TEST_F(ConsoleRecords, ArrangementIsSharedOnlyWhenBothStreamsAreDevices) {
+  // Input typed at a console but output to a file: separate channels, so
+  // the question's CR LF goes out in front of the next record.
+  FAKE_Reset();
+  FAKE().input_device = true;
+  CONSOLE_Open();
+  FAKE_Lines({"0\n", "0\n"});
+  EXPECT_EQ(status_of(fragment), 0);
+  EXPECT_EQ(FAKE().output, fragment_bytes);
+  EXPECT_EQ(FAKE().output_writes[1],
+            "\r\n**********************************************");
+}
+
+TEST_F(ConsoleRecords, LineAdvanceStandsInFrontOfEachRecord) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> texts;
+    std::string bytes;  // before the stop
+  };
+  const Case cases[] = {
+      {"first record", {"abc"}, "abc"},
+      {"leading and trailing blanks", {" Podaj rok: "}, " Podaj rok: "},
+      {"empty first record", {"", "x"}, "\r\nx"},
+      {"empty middle record", {"a", "", "b"}, "a\r\n\r\nb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(false);
+    EXPECT_EQ(status_of([&] {
+                for (const char* text : c.texts) CONSOLE_Text(text);
+                CONSOLE_Stop();
+              }),
+              0);
+    EXPECT_EQ(FAKE().output,
+              c.bytes + "\r\nStop - Program terminated.\r\n\r\n");
+  }
+}
+
+TEST_F(ConsoleRecords, LongTextsAreCutAfterEvery79Characters) {
+  struct Case {
+    std::size_t length;
+    std::vector<std::size_t> records;
+  };
+  const Case cases[] = {
+      {78, {78}}, {79, {79, 0}}, {80, {79, 1}}, {158, {79, 79, 0}},
+      {200, {79, 79, 42}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    open(false);
+    std::string text;
+    for (std::size_t i = 0; i < c.length; ++i) {
+      text += static_cast<char>('a' + i % 26);
+    }
+    CONSOLE_Text(text);
+    std::string expected;
+    std::size_t at = 0;
+    for (std::size_t length : c.records) {
+      if (at > 0) expected += "\r\n";
+      expected += text.substr(at, length);
+      at += length;
+    }
+    EXPECT_EQ(FAKE().output, expected);
+    EXPECT_EQ(FAKE().output_writes.size(), c.records.size());
+  }
+}
+
+TEST_F(ConsoleRecords, FirstFieldCharacterIsTheCarriageControl) {
+  struct Case {
+    const char* name;
+    std::vector<float> values;
+    int width, decimals;
+    std::string bytes;  // after an open line "x"
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"blank", {-11.6539927f, 19.2562428f}, 6, 1, "x\r\n-11.7  19.3"},
+      {"blank", {-1.87390161f, 45.1762619f}, 6, 1, "x\r\n -1.9  45.2"},
+      {"minus", {-100.0f, 19.2562428f}, 6, 1, "x\r\n100.0  19.3"},
+      {"one", {-nan, 45.1762619f}, 6, 1, "x\r\n\f\r \r#IND.  45.2"},
+      {"zero", {0.0f}, 2, 0, "x\r\n\r\n."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(false);
+    CONSOLE_Text("x");
+    CONSOLE_Fixed(c.values, c.width, c.decimals);
+    EXPECT_EQ(FAKE().output, c.bytes);
+  }
+}
+
+TEST_F(ConsoleRecords, RecordLongerThanTheBufferGoesOutInPieces) {
+  open(false);
+  CONSOLE_Text("x");
+  const std::vector<float> values(30, 1.0f);  // 30 fields of 6: 180 bytes
+  CONSOLE_Fixed(values, 6, 1);
+  std::string shown = "x\r\n";
+  shown += "   1.0";
+  shown.erase(shown.size() - 6, 1);  // the first blank is the control
+  for (int i = 1; i < 30; ++i) shown += "   1.0";
+  EXPECT_EQ(FAKE().output, shown);
+  ASSERT_EQ(FAKE().output_writes.size(), 3u);
+  EXPECT_EQ(FAKE().output_writes[1].size(), 2u + 131u);
+  EXPECT_EQ(FAKE().output_writes[2].size(), 180u - 132u);
+}
+
+TEST_F(ConsoleRecords, StopRightAfterARead) {
+  for (bool devices : {true, false}) {
+    SCOPED_TRACE(devices ? "console" : "redirected");
+    open(devices);
+    FAKE_Lines({"5\n"});
+    float answer = 0.0f;
+    EXPECT_EQ(status_of([&] {
+                CONSOLE_Text("Q");
+                CONSOLE_ReadNumber(answer);
+                CONSOLE_Stop();
+              }),
+              0);
+    // On a console the typed Enter has ended the line: no CR LF before the
+    // stop line and none at exit.
+    EXPECT_EQ(FAKE().output,
+              devices ? "Q\r\nStop - Program terminated.\r\n"
+                      : "Q\r\nStop - Program terminated.\r\n\r\n");
+  }
+}
+
+TEST_F(ConsoleRecords, ExitTimeStepEndsAnOpenLineOnce) {
+  open(false);
+  CONSOLE_AtExit();
+  EXPECT_EQ(FAKE().output, "");  // nothing written, no line open
+  open(false);
+  CONSOLE_Text("a");
+  CONSOLE_AtExit();
+  CONSOLE_AtExit();
+  EXPECT_EQ(FAKE().output, "a\r\n");
+}
+
+TEST_F(ConsoleRecords, WriteFailures) {
+  struct Case {
+    PLATFORM_Failure failure;
+    int status;
+    std::string error;
+  };
+  const Case cases[] = {
+      {PLATFORM_Failure::DeviceFull, 1,
+       "\r\nrun-time error F6422: WRITE(CON)\r\n- device full writing to "
+       "standard output\r\n"},
+      {PLATFORM_Failure::AccessDenied, 1,
+       "\r\nrun-time error F6421: WRITE(CON)\r\n- access denied writing to "
+       "standard output\r\n"},
+      {PLATFORM_Failure::Other, 0, ""},  // a closed pipe: the dialogue goes on
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.failure));
+    open(false);
+    FAKE().output_capacity = 3;
+    FAKE().output_failure = c.failure;
+    EXPECT_EQ(status_of([] {
+                CONSOLE_Text("abcdef");
+                CONSOLE_Text("ghi");
+                CONSOLE_Stop();
+              }),
+              c.status);
+    EXPECT_EQ(FAKE().error, c.error);
+    EXPECT_EQ(FAKE().output, "abc");
+  }
+}
+
+TEST_F(ConsoleRecords, ShortfallOfALineEndAloneIsNotChecked) {
+  // An empty record moves no text, so a refused line end ends nothing.
+  open(false);
+  CONSOLE_Text("abc");
+  FAKE().output_capacity = 3;
+  FAKE().output_failure = PLATFORM_Failure::DeviceFull;
+  EXPECT_EQ(status_of([] {
+              CONSOLE_Text("");
+              CONSOLE_Stop();
+            }),
+            0);
+  EXPECT_EQ(FAKE().error, "");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Tests of the whole dialogue, in-process through the fake platform.
+#include "dialogue/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/platform-fake.h"
+
+namespace {
+
+const std::vector<std::string> banner = {
+    std::string(50, '-'),
+    "          PROGRAM HELIO_Finder ver. 1.0           ",
+    " Oblicza polozenie Slonca dla czasu uniwersalnego ",
+    "          Autor projekt HELIO_Finder              ",
+    "         e-mail: helio-finder@example.org         ",
+    "       https://helio-finder.example.org           ",
+    std::string(50, '-'),
+};
+
+const std::vector<std::string> questions = {
+    " Podaj szerokosc geograficzna:",
+    " Podaj dlugosc geograficzna:",
+    " Podaj rok: ",
+    " Podaj miesiac:",
+    " Podaj dzien:",
+    " Podaj pelna godzine w czasie uniwersalnym:",
+    " Podaj ilosc minut:",
+    " Podaj ilosc sekund:",
+};
+
+// Every byte of a run whose answers all arrive, up to the result line shown.
+std::string dialogue(const std::string& shown_result) {
+  std::string bytes;
+  for (const std::string& line : banner) bytes += line + "\r\n";
+  for (const std::string& question : questions) bytes += question + "\r\n";
+  return bytes + std::string(46, '*') + "\r\nPolozenie slonca:" +
+         "\r\nKat elewacyjny oraz azymut Slonca\r\n" + shown_result +
+         "\r\nStop - Program terminated.\r\n\r\n";
+}
+
+struct Finished {
+  int status;
+  std::string output, error;
+};
+
+Finished run_dialogue(bool devices, const std::vector<std::string>& lines) {
+  FAKE_Reset();
+  FAKE().input_device = devices;
+  FAKE().output_device = devices;
+  FAKE_Lines(lines);
+  const int status = FAKE_Run([] { HELIO_Finder(); });
+  return {status, FAKE().output, FAKE().error};
+}
+
+TEST(HelioFinder, TextsHaveTheirExactLengths) {
+  for (const std::string& line : banner) EXPECT_EQ(line.size(), 50u) << line;
+  const std::size_t lengths[] = {30, 28, 12, 15, 13, 43, 19, 20};
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    EXPECT_EQ(questions[i].size(), lengths[i]) << questions[i];
+  }
+}
+
+TEST(HelioFinder, WritesTheWholeDialogue) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"noon", {"52.25", "21", "2004", "6", "21", "12", "0", "0"},
+       " 57.2 216.4"},
+      {"month 13", {"52.25", "21.0", "2004", "13", "1", "12", "0", "0"},
+       " 12.7 199.1"},
+      {"midnight", {"52.25", "21.0", "2004", "6", "21", "0", "0", "0"},
+       "-11.7  19.3"},
+      // Null answers: the equator at Greenwich, month 0 gives day of year 0.
+      {"null answers", {",", ",", "2004", ",", ",", "12", ",", "/"},
+       " 66.9 178.3"},
+  };
+  for (const Case& c : cases) {
+    for (bool devices : {true, false}) {
+      SCOPED_TRACE(testing::Message()
+                   << c.name << (devices ? " on a console" : " redirected"));
+      std::vector<std::string> lines;
+      for (const std::string& answer : c.answers) lines.push_back(answer + "\n");
+      const Finished result = run_dialogue(devices, lines);
+      EXPECT_EQ(result.status, 0) << result.error;
+      EXPECT_EQ(result.output, dialogue(c.shown));
+      EXPECT_EQ(result.error, "");
+    }
+  }
+}
+
+TEST(HelioFinder, FailureStopsTheDialogueAtItsQuestion) {
+  const Finished result = run_dialogue(false, {"52.25\n", "abc\n"});
+  EXPECT_EQ(result.status, 1);
+  std::string expected;
+  for (const std::string& line : banner) expected += line + "\r\n";
+  expected += questions[0] + "\r\n" + questions[1] + "\r\n";
+  EXPECT_EQ(result.output, expected);  // the last CR LF is the exit's
+  EXPECT_EQ(result.error,
+            "\r\nrun-time error F6103: READ(CON)\r\n- answer is not a "
+            "number\r\n");
+}
+
+TEST(HelioFinder, AbsurdLatitudeEndsBeforeTheResult) {
+  const Finished result =
+      run_dialogue(false, {"1e21\n", "21\n", "2004\n", "6\n", "21\n", "12\n", "0\n",
+                  "0\n"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.error,
+            "\r\nrun-time error M6205: MATH\r\n- cos: TLOSS error\r\n");
+  EXPECT_EQ(result.output.find('*'), std::string::npos);
+}
+
+}  // namespace
