@@ -243,6 +243,16 @@ def terminal(binary):
                     report(outcome, "console line longer than the 132-byte record"), 1)
         check("terminal: line of %d" % length, session.finish(), want)
 
+    # Ctrl-Z as the last character before CR LF ends input; a line ended by
+    # LF alone, as a Linux terminal hands it over, leaves Ctrl-Z a byte of the
+    # answer, which is then not a number.
+    for typed, want in ((b"\x1a\r\n", (asked(1) + b"\r\n", eof, 1)),
+                        (b"\x1a\n", (asked(1), report("F6103", "answer is not a number"), 1))):
+        session = Terminal(binary)
+        session.read_until(asked(1))
+        session.type(typed)
+        check("terminal: Ctrl-Z %r" % typed, session.finish(), want)
+
     # An interrupt while the program waits ends it; nothing more is written.
     session = Terminal(binary, isig=True)
     for index in range(2):
