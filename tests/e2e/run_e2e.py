@@ -117,21 +117,6 @@ def redirected(binary):
     check("no final line end", run_redirected(binary, text),
           (finished(" 57.2 216.4"), b"", 0))
 
-    # Input that ends early: each question after the last answer fails.
-    for given in range(8):
-        text = "".join(a + "\n" for a in NOON[:given]).encode()
-        check("ends after %d answers" % given, run_redirected(binary, text),
-              (asked(given + 1), report("F6501", "end of input before the answer"), 1))
-
-    with open(os.devnull, "rb") as null:
-        check("stdin /dev/null", run_redirected(binary, None, stdin_file=null),
-              (asked(1), report("F6501", "end of input before the answer"), 1))
-
-    # A closed standard input counts as a console, whose read is refused.
-    got = run_redirected(binary, None, stdin_file=subprocess.DEVNULL,
-                         preexec_fn=lambda: os.close(0))
-    check("stdin closed", got,
-          (asked(1), report("F6500", "standard input cannot be read"), 1))
 
 
 class Terminal:
@@ -263,38 +248,191 @@ def terminal(binary):
     check("terminal: interrupt", session.finish(), (asked(3), b"", -signal.SIGINT))
 
 
-def faults(binary):
-    noon = "".join(a + "\n" for a in NOON).encode()
-    with open("/dev/full", "wb") as full:
-        process = subprocess.run([binary], input=noon, stdout=full,
-                                 stderr=subprocess.PIPE, timeout=60)
-    check("stdout /dev/full", (process.stderr, process.returncode),
-          (b"\r\nrun-time error F6422: WRITE(CON)\r\n"
-           b"- device full writing to standard output\r\n", 1))
+def run_measured(binary, stdin, stdout=None, preexec_fn=None, argv=None):
+    """Runs the program and returns (stdout, stderr, status, peak RSS in KiB)."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        process = subprocess.Popen(argv or [binary], stdin=stdin,
+                                   stdout=out if stdout is None else stdout,
+                                   stderr=err, preexec_fn=preexec_fn)
+        _, wait_status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(wait_status)
+        out.seek(0)
+        err.seek(0)
+        return out.read(), err.read(), process.returncode, usage.ru_maxrss
 
-    # A reader that has gone: every write fails, the dialogue goes on.
+
+def answers_file(data):
+    handle = tempfile.TemporaryFile()
+    handle.write(data)
+    handle.seek(0)
+    return handle
+
+
+NOON_INPUT = "".join(a + "\n" for a in NOON).encode()
+NOON_OUTPUT = finished(" 57.2 216.4")
+EOF_REPORT = report("F6501", "end of input before the answer")
+UNREADABLE = report("F6500", "standard input cannot be read")
+
+
+def well_formed_report(error):
+    """One report of the program's form, and nothing else."""
+    lines = error.split(b"\r\n")
+    return (len(lines) == 4 and lines[0] == b"" and lines[3] == b""
+            and (lines[1].startswith(b"run-time error F") and lines[1].endswith(b": READ(CON)")
+                 or lines[1].startswith(b"run-time error M") and lines[1].endswith(b": MATH"))
+            and len(lines[1]) in (31, 26) and lines[2].startswith(b"- "))
+
+
+def fault_stdout_full(binary, _):
+    with open("/dev/full", "wb") as full, answers_file(NOON_INPUT) as answers:
+        _, err, status, _ = run_measured(binary, answers, stdout=full)
+    return (err, status), (b"\r\nrun-time error F6422: WRITE(CON)\r\n"
+                           b"- device full writing to standard output\r\n", 1)
+
+
+def fault_stdout_reader_gone(binary, _):
     reader, writer = os.pipe()
     os.close(reader)
-    process = subprocess.run([binary], input=noon, stdout=writer,
-                             stderr=subprocess.PIPE, timeout=60)
+    with answers_file(NOON_INPUT) as answers:
+        _, err, status, _ = run_measured(binary, answers, stdout=writer)
     os.close(writer)
-    check("stdout pipe without reader", (process.stderr, process.returncode), (b"", 0))
+    return (err, status), (b"", 0)
 
-    process = subprocess.run([binary], input=noon, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE, timeout=60,
-                             preexec_fn=lambda: os.close(1))
-    check("stdout closed", (process.stderr, process.returncode), (b"", 0))
 
+def fault_stdout_closed(binary, _):
+    with answers_file(NOON_INPUT) as answers:
+        _, err, status, _ = run_measured(binary, answers, preexec_fn=lambda: os.close(1))
+    return (err, status), (b"", 0)
+
+
+def fault_stdout_access_denied(binary, deny_write):
+    with answers_file(NOON_INPUT) as answers:
+        out, err, status, _ = run_measured(binary, answers, argv=[deny_write, binary])
+    return (out, err, status), (b"", b"\r\nrun-time error F6421: WRITE(CON)\r\n"
+                                     b"- access denied writing to standard output\r\n", 1)
+
+
+def fault_stdin_closed(binary, _):
+    got = run_measured(binary, subprocess.DEVNULL, preexec_fn=lambda: os.close(0))
+    return got[:3], (asked(1), UNREADABLE, 1)
+
+
+def fault_stdin_directory(binary, _):
     directory = os.open(os.path.dirname(os.path.abspath(binary)), os.O_RDONLY)
-    got = run_redirected(binary, None, stdin_file=directory)
+    got = run_measured(binary, directory)
     os.close(directory)
-    check("stdin a directory", got,
-          (asked(1), report("F6500", "standard input cannot be read"), 1))
+    return got[:3], (asked(1), UNREADABLE, 1)
+
+
+def fault_stdin_null(binary, _):
+    with open(os.devnull, "rb") as null:
+        return run_measured(binary, null)[:3], (asked(1), EOF_REPORT, 1)
+
+
+def fault_input_ends_early(binary, _):
+    got, want = [], []
+    for given in range(8):
+        with answers_file("".join(a + "\n" for a in NOON[:given]).encode()) as answers:
+            got.append(run_measured(binary, answers)[:3])
+        want.append((asked(given + 1), EOF_REPORT, 1))
+    return got, want
+
+
+def peak_memory(binary, answers):
+    """Runs the program under /usr/bin/time, whose own small process is all
+    the child shares before exec (a child of this Python would count this
+    interpreter's memory in its peak)."""
+    with tempfile.NamedTemporaryFile() as peak:
+        got = run_measured(binary, answers,
+                           argv=["/usr/bin/time", "-f", "%M", "-o", peak.name, binary])
+        return got[:3], int(open(peak.name).read().split()[-1])
+
+
+def fault_long_line(binary, _):
+    """A 100 MB line before the first answer's value is passed over in
+    132-byte requests: peak memory stays that of a normal run."""
+    with answers_file(NOON_INPUT) as answers:
+        _, normal = peak_memory(binary, answers)
+    with tempfile.TemporaryFile() as answers:
+        for _ in range(100):
+            answers.write(b" " * (1000 * 1000))
+        answers.write(NOON_INPUT)
+        answers.seek(0)
+        got, long_line = peak_memory(binary, answers)
+    print("peak RSS: normal run %d KiB, 100 MB line %d KiB" % (normal, long_line))
+    return (got, long_line - normal < 512), ((NOON_OUTPUT, b"", 0), True)
+
+
+def fault_random_bytes(binary, _):
+    import random
+    data = random.Random(20261221).randbytes(1 << 20)
+    with answers_file(data) as answers:
+        out, err, status, _ = run_measured(binary, answers)
+    fine = (status == 0 and err == b"" and out.endswith(STOP)) or \
+           (status == 1 and well_formed_report(err))
+    return (fine, status in (0, 1)), (True, True)
+
+
+def fault_interrupt_waiting(binary, _):
+    process = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    out = b""
+    want = asked(1)[:-2]  # redirected: the question's line is still open
+    deadline = time.monotonic() + 20
+    while not out.endswith(want) and time.monotonic() < deadline:
+        out += os.read(process.stdout.fileno(), 4096)
+    process.send_signal(signal.SIGINT)
+    rest, err = process.communicate(timeout=20)
+    process.stdin.close()
+    return (out + rest, err, process.returncode), (want, b"", -signal.SIGINT)
+
+
+FAULTS = [
+    ("stdout /dev/full", fault_stdout_full),
+    ("stdout a pipe whose reader has gone", fault_stdout_reader_gone),
+    ("stdout closed", fault_stdout_closed),
+    ("stdout access denied", fault_stdout_access_denied),
+    ("stdin closed", fault_stdin_closed),
+    ("stdin a directory", fault_stdin_directory),
+    ("stdin /dev/null", fault_stdin_null),
+    ("input ends after each answer", fault_input_ends_early),
+    ("100 MB line before the first answer", fault_long_line),
+    ("1 MB of random bytes", fault_random_bytes),
+    ("interrupt while waiting", fault_interrupt_waiting),
+]
+
+
+def faults(binary, deny_write):
+    for name, fault in FAULTS:
+        got, want = fault(binary, deny_write)
+        if got != want:
+            failures.append("%s:\n  got  %r\n  want %r" % (name, got, want))
+
+
+def heap_allocations(program):
+    process = subprocess.run(["valgrind", "--tool=memcheck", program],
+                             input=NOON_INPUT, capture_output=True, timeout=120)
+    text = process.stderr.decode(errors="replace")
+    import re
+    found = re.search(r"total heap usage: ([\d,]+) allocs, ([\d,]+) frees, ([\d,]+) bytes", text)
+    return tuple(int(x.replace(",", "")) for x in found.groups()) if found else text
+
+
+def heap(binary, empty_main):
+    """A whole dialogue allocates nothing beyond what the C++ runtime
+    allocates at start-up for an empty main()."""
+    run = heap_allocations(binary)
+    baseline = heap_allocations(empty_main)
+    print("heap: dialogue %r, empty main %r (allocs, frees, bytes)" % (run, baseline))
+    if run != baseline:
+        failures.append("heap use of a dialogue %r differs from an empty main %r"
+                        % (run, baseline))
 
 
 def main():
-    binary, group = sys.argv[1], sys.argv[2]
-    {"redirected": redirected, "terminal": terminal, "faults": faults}[group](binary)
+    binary, group, extra = sys.argv[1], sys.argv[2], sys.argv[3:]
+    groups = {"redirected": redirected, "terminal": terminal, "faults": faults, "heap": heap}
+    groups[group](binary, *extra)
     for failure in failures:
         print("FAILED", failure)
     print("%s: %s" % (group, "%d failed" % len(failures) if failures else "all passed"))
