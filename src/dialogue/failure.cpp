@@ -150,6 +150,10 @@ void FAILURE_Math(std::string_view function, FAILURE_MathKind kind) {
       kind == FAILURE_MathKind::PartialLoss) {
     return;
   }
+  FAILURE_MathFatal(function, kind);
+}
+
+void FAILURE_MathFatal(std::string_view function, FAILURE_MathKind kind) {
   // "asin: DOMAIN error"; function names are a few letters.
   char text[64];
   std::size_t length = 0;

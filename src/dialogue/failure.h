@@ -45,6 +45,11 @@ enum class FAILURE_FloatKind {
 /// kind ends the run.
 void FAILURE_Math(std::string_view function, FAILURE_MathKind kind);
 
+/// Ends the run with the math report of a kind that always ends it: every
+/// kind but underflow and partial loss of precision.
+[[noreturn]] void FAILURE_MathFatal(std::string_view function,
+                                    FAILURE_MathKind kind);
+
 /// Ends the run with the report of a trapped floating-point exception.
 [[noreturn]] void FAILURE_Float(FAILURE_FloatKind kind);
 

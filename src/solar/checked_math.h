@@ -1,20 +1,52 @@
 // Checked arithmetic: the elementary functions and the float store that
 // end the run with a report instead of returning a meaningless value.
+//
+// The checks are inline, so a store or a sine costs its test and nothing
+// more; the reports are out of line.
 #ifndef HELIO_SOLAR_CHECKED_MATH_H_
 #define HELIO_SOLAR_CHECKED_MATH_H_
 
+#include <cmath>
+
+/// Ends the run with "sin: TLOSS error" or "cos: TLOSS error".
+[[noreturn]] void MATH_TotalLoss(const char* function);
+
+/// Ends the run with "asin: DOMAIN error".
+[[noreturn]] void MATH_Domain();
+
+/// Ends the run with the floating-point report for overflow, or for an
+/// invalid operation when the value is not a number.
+[[noreturn]] void MATH_StoreFailed(double value);
+
+/// From 2^63 radians on a sine or cosine has lost every significant bit.
+constexpr double MATH_TotalLossBound = 9223372036854775808.0;
+
 /// Sine in double; ends the run ("sin: TLOSS error") from |x| >= 2^63 on.
-double MATH_Sin(double x);
+inline double MATH_Sin(double x) {
+  if (std::fabs(x) >= MATH_TotalLossBound) MATH_TotalLoss("sin");
+  return std::sin(x);
+}
 
 /// Cosine in double; ends the run ("cos: TLOSS error") from |x| >= 2^63 on.
-double MATH_Cos(double x);
+inline double MATH_Cos(double x) {
+  if (std::fabs(x) >= MATH_TotalLossBound) MATH_TotalLoss("cos");
+  return std::cos(x);
+}
 
 /// Arcsine in double; ends the run ("asin: DOMAIN error") for |x| > 1.
-double MATH_Asin(double x);
+inline double MATH_Asin(double x) {
+  if (std::fabs(x) > 1.0) MATH_Domain();
+  return std::asin(x);
+}
 
 /// Rounds a computed value to float for storing it; a value that rounds
 /// beyond the float range ends the run with the overflow report, and a
 /// not-a-number with the invalid-operation report.
-float MATH_Store(double value);
+inline float MATH_Store(double value) {
+  // Below 2^128 - 2^103, halfway between the largest float and 2^128, a
+  // value rounds to a finite float; a not-a-number fails the test too.
+  if (!(std::fabs(value) < 0x1.ffffffp127)) MATH_StoreFailed(value);
+  return static_cast<float>(value);
+}
 
 #endif  // HELIO_SOLAR_CHECKED_MATH_H_

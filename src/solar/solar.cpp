@@ -4,6 +4,11 @@
 // from floats and float constants. "Stored" below means rounded to float
 // through MATH_Store; where a step goes on from the unrounded double, the
 // double is kept in a local of its own.
+//
+// Only the latitude and the obliquity can grow to 2^63 radians, where a sine
+// or cosine loses every bit, so only their sines and cosines go through the
+// checked functions; every other angle is normalised or comes from an
+// arcsine and is far inside that bound.
 #include "solar/solar.h"
 
 #include <algorithm>
@@ -56,8 +61,11 @@ SOLAR_Circle circle_constants() {
   return circle;
 }
 
-// Computed once, before the first call.
+// Computed once, before the first call, and kept widened for the sums.
 const SOLAR_Circle circle = circle_constants();
+const double pi = wide(circle.pi);
+const double two_pi = wide(circle.two_pi);
+const double rad = wide(circle.rad);
 
 // Brings a value into [0, modulus]: the remainder keeps the value's sign and
 // a negative one is raised by the modulus, rounded again.
@@ -71,8 +79,8 @@ float normalised(double value, float modulus) {
 }
 
 // Rounding can carry an arcsine's argument a few units past 1; such an
-// argument means the angle at the end of the range, not a failure.
-double unit_clamped(double x) { return std::clamp(x, -1.0, 1.0); }
+// argument means the angle at the end of the range, not a domain error.
+double clamped_asin(double x) { return MATH_Asin(std::clamp(x, -1.0, 1.0)); }
 
 }  // namespace
 
@@ -81,9 +89,7 @@ const SOLAR_Circle& SOLAR_CircleConstants() { return circle; }
 void SOLAR_Angles(const float& year, const float& day_of_year,
                   const float& decimal_hour, float& latitude,
                   const float& longitude, float& azimuth, float& elevation) {
-  const double pi = wide(circle.pi);
-  const double two_pi = wide(circle.two_pi);
-  const double rad = wide(circle.rad);
+  const double hour = wide(decimal_hour);  // read once, used twice
 
   // Year offset and leap days; the count truncates toward zero.
   const double offset_exact = wide(year) - wide(base_year);
@@ -93,7 +99,7 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
 
   // Days from 2000 January 1 at 12 h.
   const double time_exact =
-      ((((wide(decimal_hour) / wide(hours_per_day) +
+      ((((hour / wide(hours_per_day) +
           wide(year_offset) * wide(days_per_year)) +
          wide(day_of_year)) +
         wide(leap_days)) +
@@ -115,9 +121,9 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
 
   // Ecliptic longitude; the double angle goes on from the unrounded anomaly.
   const double second_term =
-      MATH_Sin(anomaly_exact * wide(two)) * wide(centre_second);
+      std::sin(anomaly_exact * wide(two)) * wide(centre_second);
   const double first_term =
-      MATH_Sin(wide(mean_anomaly)) * wide(centre_first);
+      std::sin(wide(mean_anomaly)) * wide(centre_first);
   const float ecliptic_degrees = normalised(
       (second_term + first_term) + wide(mean_longitude), full_circle);
 
@@ -130,9 +136,9 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   const double obliquity_exact = rad * wide(obliquity_degrees);
   const float obliquity = MATH_Store(obliquity_exact);
   const double cos_obliquity = MATH_Cos(obliquity_exact);
-  const float numerator =
-      MATH_Store(cos_obliquity * MATH_Sin(wide(ecliptic)));
-  const double denominator_exact = MATH_Cos(wide(ecliptic));
+  const double sin_ecliptic = std::sin(wide(ecliptic));
+  const float numerator = MATH_Store(cos_obliquity * sin_ecliptic);
+  const double denominator_exact = std::cos(wide(ecliptic));
   const float denominator = MATH_Store(denominator_exact);
   float right_ascension =
       MATH_Store(std::atan(wide(numerator) / denominator_exact));
@@ -144,12 +150,12 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
 
   // Declination.
   const double sin_obliquity = MATH_Sin(wide(obliquity));
-  const float declination = MATH_Store(
-      MATH_Asin(unit_clamped(sin_obliquity * MATH_Sin(wide(ecliptic)))));
+  const float declination =
+      MATH_Store(clamped_asin(sin_obliquity * sin_ecliptic));
 
   // Greenwich and local mean sidereal time, hours; the hour angle, radians.
   const float greenwich = normalised(
-      (wide(time) * wide(sidereal_rate) + wide(decimal_hour)) +
+      (wide(time) * wide(sidereal_rate) + hour) +
           wide(sidereal_epoch),
       hours_per_day);
   const float local_hours = normalised(
@@ -159,41 +165,52 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   float hour_angle = MATH_Store(local_exact - wide(right_ascension));
 
   // Hour angle into [-pi, pi]; two separate tests.
-  if (-pi > wide(hour_angle)) hour_angle = MATH_Store(two_pi + wide(hour_angle));
-  if (wide(hour_angle) > pi) hour_angle = MATH_Store(wide(hour_angle) - two_pi);
+  if (-circle.pi > hour_angle) {
+    hour_angle = MATH_Store(two_pi + wide(hour_angle));
+  }
+  if (hour_angle > circle.pi) hour_angle = MATH_Store(wide(hour_angle) - two_pi);
 
-  // The latitude argument holds radians from here to the end.
-  latitude = MATH_Store(wide(latitude) * rad);
-  const double cos_latitude = MATH_Cos(wide(latitude));
-  const double cos_declination = MATH_Cos(wide(declination));
-  const double cos_hour_angle = MATH_Cos(wide(hour_angle));
-  const double sin_latitude = MATH_Sin(wide(latitude));
-  const double sin_declination = MATH_Sin(wide(declination));
+  // The latitude argument holds radians from here to the end. The
+  // arguments written below are also kept in locals, which the library
+  // calls cannot change.
+  const float latitude_radians = MATH_Store(wide(latitude) * rad);
+  latitude = latitude_radians;
+  const double cos_latitude = MATH_Cos(wide(latitude_radians));
+  const double cos_declination = std::cos(wide(declination));
+  const double cos_hour_angle = std::cos(wide(hour_angle));
+  const double sin_latitude = MATH_Sin(wide(latitude_radians));
+  const double sin_declination = std::sin(wide(declination));
 
   // Geometric elevation, radians, in the elevation argument.
-  elevation = MATH_Store(MATH_Asin(
-      unit_clamped((cos_latitude * cos_declination) * cos_hour_angle +
-                   sin_latitude * sin_declination)));
+  const float elevation_radians = MATH_Store(
+      clamped_asin((cos_latitude * cos_declination) * cos_hour_angle +
+                   sin_latitude * sin_declination));
+  elevation = elevation_radians;
 
   // Azimuth from its sine, then into its quadrant.
-  const double sin_hour_angle = MATH_Sin(wide(hour_angle));
-  const double cos_elevation = MATH_Cos(wide(elevation));
-  azimuth = MATH_Store(MATH_Asin(
-      unit_clamped(-((cos_declination * sin_hour_angle) / cos_elevation))));
+  const double sin_hour_angle = std::sin(wide(hour_angle));
+  const double cos_elevation = std::cos(wide(elevation_radians));
+  float azimuth_radians = MATH_Store(
+      clamped_asin(-((cos_declination * sin_hour_angle) / cos_elevation)));
   const double quadrant =
-      sin_declination - MATH_Sin(wide(elevation)) * sin_latitude;
+      sin_declination - std::sin(wide(elevation_radians)) * sin_latitude;
   if (quadrant < wide(zero)) {
-    azimuth = MATH_Store(pi - wide(azimuth));
-  } else if (MATH_Sin(wide(azimuth)) < wide(zero)) {
-    azimuth = MATH_Store(wide(azimuth) + two_pi);
+    azimuth_radians = MATH_Store(pi - wide(azimuth_radians));
+  } else if (azimuth_radians < zero) {
+    // The azimuth still comes straight from the arcsine, within pi/2 of 0
+    // (its float one unit past it at the most), where a sine has the sign
+    // of its angle: the test of the sine is the test of the angle.
+    azimuth_radians = MATH_Store(wide(azimuth_radians) + two_pi);
   }
+  azimuth = azimuth_radians;
 
   // Elevation in degrees, then the refraction correction. The branch is
   // decided on the elevation as stored in degrees.
-  elevation = MATH_Store(wide(elevation) / rad);
+  const float elevation_degrees = MATH_Store(wide(elevation_radians) / rad);
+  elevation = elevation_degrees;
   float correction = refraction_below;
-  if (elevation > refraction_threshold) {
-    const double e = wide(elevation);
+  if (elevation_degrees > refraction_threshold) {
+    const double e = wide(elevation_degrees);
     const double numerator_sum =
         (std::pow(e, wide(two)) * wide(refraction_square) +
          e * wide(refraction_linear)) +
@@ -205,9 +222,9 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
     correction = MATH_Store(numerator_sum * wide(refraction_scale) /
                             denominator_sum);
   }
-  elevation = MATH_Store(wide(elevation) + wide(correction));
+  elevation = MATH_Store(wide(elevation_degrees) + wide(correction));
 
   // Back to degrees.
-  azimuth = MATH_Store(wide(azimuth) / rad);
-  latitude = MATH_Store(wide(latitude) / rad);
+  azimuth = MATH_Store(wide(azimuth_radians) / rad);
+  latitude = MATH_Store(wide(latitude_radians) / rad);
 }

@@ -409,9 +409,19 @@ def faults(binary, deny_write):
             failures.append("%s:\n  got  %r\n  want %r" % (name, got, want))
 
 
-def heap_allocations(program):
+def shared_libraries(program):
+    """The shared libraries the program loads, as ldd lists them."""
+    listing = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+    return [line.split("=>")[1].split()[0] for line in listing.splitlines()
+            if "=>" in line and "/" in line.split("=>")[1]]
+
+
+def heap_allocations(program, preload=()):
+    env = dict(os.environ)
+    if preload:
+        env["LD_PRELOAD"] = ":".join(preload)
     process = subprocess.run(["valgrind", "--tool=memcheck", program],
-                             input=NOON_INPUT, capture_output=True, timeout=120)
+                             input=NOON_INPUT, capture_output=True, timeout=120, env=env)
     text = process.stderr.decode(errors="replace")
     import re
     found = re.search(r"total heap usage: ([\d,]+) allocs, ([\d,]+) frees, ([\d,]+) bytes", text)
@@ -419,11 +429,14 @@ def heap_allocations(program):
 
 
 def heap(binary, empty_main):
-    """A whole dialogue allocates nothing beyond what the C++ runtime
-    allocates at start-up for an empty main()."""
+    """A whole dialogue allocates nothing beyond what its runtime libraries
+    allocate at start-up: an empty main() that loads the same libraries
+    makes the same allocations."""
+    libraries = shared_libraries(binary)
     run = heap_allocations(binary)
-    baseline = heap_allocations(empty_main)
-    print("heap: dialogue %r, empty main %r (allocs, frees, bytes)" % (run, baseline))
+    baseline = heap_allocations(empty_main, preload=libraries)
+    print("heap: dialogue %r, empty main with %s %r (allocs, frees, bytes)"
+          % (run, " ".join(os.path.basename(l) for l in libraries), baseline))
     if run != baseline:
         failures.append("heap use of a dialogue %r differs from an empty main %r"
                         % (run, baseline))
