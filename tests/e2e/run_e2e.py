@@ -142,42 +142,40 @@ class Terminal:
             preexec_fn=lambda: __import__("fcntl").ioctl(0, termios.TIOCSCTTY, 0))
         os.close(slave)
 
+    def source(self):
+        return self.process.stdout.fileno() if self.process.stdout else self.master
+
+    def collect(self, wait):
+        """Adds what the program has written to the output; False once the
+        program's side is closed or nothing came within `wait` seconds."""
+        ready, _, _ = select.select([self.source()], [], [], wait)
+        if not ready:
+            return False
+        try:
+            chunk = os.read(self.source(), 4096)
+        except OSError:  # the slave side has closed
+            return False
+        self.output += chunk
+        return bool(chunk)
+
     def read_until(self, expected, timeout=20.0):
         """Collects what the program writes until `expected` has arrived."""
-        source = self.process.stdout.fileno() if self.process.stdout else self.master
         deadline = time.monotonic() + timeout
         while not self.output.endswith(expected) and time.monotonic() < deadline:
-            ready, _, _ = select.select([source], [], [], 0.1)
-            if ready:
-                try:
-                    chunk = os.read(source, 4096)
-                except OSError:
-                    break
-                if not chunk:
-                    break
-                self.output += chunk
+            if not self.collect(0.1) and self.process.poll() is not None:
+                break
 
     def type(self, data):
         os.write(self.master, data)
 
     def finish(self):
-        source = self.process.stdout.fileno() if self.process.stdout else self.master
         try:
             status = self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:
             self.process.kill()
             status = self.process.wait()
-        while True:
-            ready, _, _ = select.select([source], [], [], 0.2)
-            if not ready:
-                break
-            try:
-                chunk = os.read(source, 4096)
-            except OSError:
-                break
-            if not chunk:
-                break
-            self.output += chunk
+        while self.collect(0.2):
+            pass
         error = self.process.stderr.read()
         os.close(self.master)
         return self.output, error, status

@@ -8,34 +8,11 @@
 #include <string>
 
 #include "dialogue/driver.h"
+#include "expected_dialogue.h"
 #include "fakes/platform-fake.h"
 #include "fuzz_checks.h"
 
 namespace {
-
-const char* const questions[] = {
-    " Podaj szerokosc geograficzna:",
-    " Podaj dlugosc geograficzna:",
-    " Podaj rok: ",
-    " Podaj miesiac:",
-    " Podaj dzien:",
-    " Podaj pelna godzine w czasie uniwersalnym:",
-    " Podaj ilosc minut:",
-    " Podaj ilosc sekund:",
-};
-
-std::string asked(int count) {
-  std::string bytes;
-  bytes += std::string(50, '-') + "\r\n";
-  bytes += "          PROGRAM HELIO_Finder ver. 1.0           \r\n";
-  bytes += " Oblicza polozenie Slonca dla czasu uniwersalnego \r\n";
-  bytes += "          Autor projekt HELIO_Finder              \r\n";
-  bytes += "         e-mail: helio-finder@example.org         \r\n";
-  bytes += "       https://helio-finder.example.org           \r\n";
-  bytes += std::string(50, '-') + "\r\n";
-  for (int i = 0; i < count; ++i) bytes += std::string(questions[i]) + "\r\n";
-  return bytes;
-}
 
 bool is_field_character(char c) {
   return c == ' ' || c == '-' || c == '.' || (c >= '0' && c <= '9');
@@ -68,10 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   if (status == 0) {
     FUZZ_Require(fake.error.empty(), "a stop writes no report", fake.error);
-    const std::string head =
-        asked(8) + std::string(46, '*') +
-        "\r\nPolozenie slonca:\r\nKat elewacyjny oraz azymut Slonca\r\n";
-    const std::string tail = "\r\nStop - Program terminated.\r\n\r\n";
+    const std::string head = EXPECTED_Asked(8) + EXPECTED_ResultHeading();
+    const std::string& tail = EXPECTED_Stop;
     FUZZ_Require(output.size() == head.size() + 11 + tail.size() &&
                      output.compare(0, head.size(), head) == 0 &&
                      output.compare(head.size() + 11, tail.size(), tail) == 0,
@@ -89,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // after the eighth answer; on a console the exit may end the open line.
   bool whole = false;
   for (int count = 1; count <= 8 && !whole; ++count) {
-    whole = output == asked(count) ||
-            (devices && output == asked(count) + "\r\n");
+    whole = output == EXPECTED_Asked(count) ||
+            (devices && output == EXPECTED_Asked(count) + "\r\n");
   }
   FUZZ_Require(whole, "a failed run writes whole records only", output);
   return 0;

@@ -6,40 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "expected_dialogue.h"
 #include "fakes/platform-fake.h"
 
 namespace {
-
-const std::vector<std::string> banner = {
-    std::string(50, '-'),
-    "          PROGRAM HELIO_Finder ver. 1.0           ",
-    " Oblicza polozenie Slonca dla czasu uniwersalnego ",
-    "          Autor projekt HELIO_Finder              ",
-    "         e-mail: helio-finder@example.org         ",
-    "       https://helio-finder.example.org           ",
-    std::string(50, '-'),
-};
-
-const std::vector<std::string> questions = {
-    " Podaj szerokosc geograficzna:",
-    " Podaj dlugosc geograficzna:",
-    " Podaj rok: ",
-    " Podaj miesiac:",
-    " Podaj dzien:",
-    " Podaj pelna godzine w czasie uniwersalnym:",
-    " Podaj ilosc minut:",
-    " Podaj ilosc sekund:",
-};
-
-// Every byte of a run whose answers all arrive, up to the result line shown.
-std::string dialogue(const std::string& shown_result) {
-  std::string bytes;
-  for (const std::string& line : banner) bytes += line + "\r\n";
-  for (const std::string& question : questions) bytes += question + "\r\n";
-  return bytes + std::string(46, '*') + "\r\nPolozenie slonca:" +
-         "\r\nKat elewacyjny oraz azymut Slonca\r\n" + shown_result +
-         "\r\nStop - Program terminated.\r\n\r\n";
-}
 
 struct Finished {
   int status;
@@ -56,10 +26,12 @@ Finished run_dialogue(bool devices, const std::vector<std::string>& lines) {
 }
 
 TEST(HelioFinder, TextsHaveTheirExactLengths) {
-  for (const std::string& line : banner) EXPECT_EQ(line.size(), 50u) << line;
+  for (const std::string& line : EXPECTED_Banner()) {
+    EXPECT_EQ(line.size(), 50u) << line;
+  }
   const std::size_t lengths[] = {30, 28, 12, 15, 13, 43, 19, 20};
-  for (std::size_t i = 0; i < questions.size(); ++i) {
-    EXPECT_EQ(questions[i].size(), lengths[i]) << questions[i];
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(EXPECTED_Questions()[i].size(), lengths[i]);
   }
 }
 
@@ -88,7 +60,7 @@ TEST(HelioFinder, WritesTheWholeDialogue) {
       for (const std::string& answer : c.answers) lines.push_back(answer + "\n");
       const Finished result = run_dialogue(devices, lines);
       EXPECT_EQ(result.status, 0) << result.error;
-      EXPECT_EQ(result.output, dialogue(c.shown));
+      EXPECT_EQ(result.output, EXPECTED_Finished(c.shown));
       EXPECT_EQ(result.error, "");
     }
   }
@@ -97,10 +69,7 @@ TEST(HelioFinder, WritesTheWholeDialogue) {
 TEST(HelioFinder, FailureStopsTheDialogueAtItsQuestion) {
   const Finished result = run_dialogue(false, {"52.25\n", "abc\n"});
   EXPECT_EQ(result.status, 1);
-  std::string expected;
-  for (const std::string& line : banner) expected += line + "\r\n";
-  expected += questions[0] + "\r\n" + questions[1] + "\r\n";
-  EXPECT_EQ(result.output, expected);  // the last CR LF is the exit's
+  EXPECT_EQ(result.output, EXPECTED_Asked(2));  // the last CR LF is the exit's
   EXPECT_EQ(result.error,
             "\r\nrun-time error F6103: READ(CON)\r\n- answer is not a "
             "number\r\n");

@@ -23,14 +23,9 @@ struct Outcome {
   std::string error;  // the report's first line, without its CR LF
 };
 
-// Opens a console in one arrangement, scripts its input and reads answers.
-Outcome read_answers(bool device, const std::vector<std::string>& requests,
-                     int answers) {
-  FAKE_Reset();
-  FAKE().input_device = device;
-  FAKE().output_device = device;
+// Reads answers from a console opened as the fake stands, until one fails.
+Outcome read_numbers(int answers) {
   CONSOLE_Open();
-  FAKE_Lines(requests);
   Outcome outcome{0, {}, {}};
   outcome.status = FAKE_Run([&] {
     for (int i = 0; i < answers; ++i) {
@@ -46,20 +41,21 @@ Outcome read_answers(bool device, const std::vector<std::string>& requests,
   return outcome;
 }
 
+// One arrangement, with each string the bytes of one read request.
+Outcome read_answers(bool device, const std::vector<std::string>& requests,
+                     int answers) {
+  FAKE_Reset();
+  FAKE().input_device = device;
+  FAKE().output_device = device;
+  FAKE_Lines(requests);
+  return read_numbers(answers);
+}
+
 // Redirected input arriving as one stream, in requests of the buffer size.
 Outcome read_stream(const std::string& input, int answers) {
   FAKE_Reset();
-  CONSOLE_Open();
   FAKE_Stream(input);
-  Outcome outcome{0, {}, {}};
-  outcome.status = FAKE_Run([&] {
-    for (int i = 0; i < answers; ++i) {
-      float value = untouched;
-      CONSOLE_ReadNumber(value);
-      outcome.values.push_back(value);
-    }
-  });
-  return outcome;
+  return read_numbers(answers);
 }
 
 TEST(ReadNumber, AcceptsEveryAnswerForm) {
