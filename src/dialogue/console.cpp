@@ -59,10 +59,7 @@ class Record {
     for (char c : text) put(c);
   }
 
-  void end() {
-    hand_over();
-    output->line_open = true;
-  }
+  void end() { hand_over(); }
 
  private:
   // The advance and the text go out in one write. Only the text's shortfall
@@ -82,11 +79,15 @@ class Record {
     std::memcpy(bytes + advance.size(), channel.buffer + text_start,
                 text_bytes);
     const std::size_t count = advance.size() + text_bytes;
-    const PLATFORM_Transfer sent =
-        PLATFORM_Write(PLATFORM_Stream::Output, bytes, count);
-    if (text_bytes > 0 && sent.bytes < count) {
-      if (sent.failure == PLATFORM_Failure::DeviceFull) FAILURE_Write(6422);
-      if (sent.failure == PLATFORM_Failure::AccessDenied) FAILURE_Write(6421);
+    if (count > 0) {
+      const PLATFORM_Transfer sent =
+          PLATFORM_Write(PLATFORM_Stream::Output, bytes, count);
+      if (text_bytes > 0 && sent.bytes < count) {
+        if (sent.failure == PLATFORM_Failure::DeviceFull) FAILURE_Write(6422);
+        if (sent.failure == PLATFORM_Failure::AccessDenied) {
+          FAILURE_Write(6421);
+        }
+      }
     }
     if (first_) channel.line_open = true;
     first_ = false;
@@ -120,9 +121,16 @@ class ExactDecimal {
     for (; significand != 0; significand /= 10) {
       digits_[count_++] = static_cast<std::uint8_t>(significand % 10);
     }
-    // m * 2^e is m * 2^e for e >= 0, and m * 5^-e / 10^-e for e < 0.
-    for (int i = 0; i < exponent; ++i) multiply(2);
-    for (int i = exponent; i < 0; ++i) multiply(5);
+    // m * 2^e is m * 2^e for e >= 0, and m * 5^-e / 10^-e for e < 0; the
+    // powers go in as large factors as a digit times a factor fits.
+    for (int left = exponent; left > 0; left -= 30) {
+      multiply(std::uint64_t{1} << std::min(left, 30));
+    }
+    for (int left = -exponent; left > 0; left -= 13) {
+      std::uint64_t factor = 1;
+      for (int i = std::min(left, 13); i > 0; --i) factor *= 5;
+      multiply(factor);
+    }
     scale_ = exponent < 0 ? -exponent : 0;
   }
 
@@ -157,10 +165,10 @@ class ExactDecimal {
   }
 
  private:
-  void multiply(int factor) {
-    int carry = 0;
+  void multiply(std::uint64_t factor) {
+    std::uint64_t carry = 0;
     for (int i = 0; i < count_; ++i) {
-      const int product = digits_[i] * factor + carry;
+      const std::uint64_t product = digits_[i] * factor + carry;
       digits_[i] = static_cast<std::uint8_t>(product % 10);
       carry = product / 10;
     }

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -55,6 +59,46 @@ TEST(FixedField, RoundsTheExactValueHalvesAwayFromZero) {
                                     << c.decimals);
     EXPECT_EQ(field(c.value, c.width, c.decimals), c.text);
   }
+}
+
+// The C library prints a double's exact decimal expansion; rounding that
+// text at one decimal, halves away from zero, is an independent oracle for
+// every float below a million (where seven digits are never exceeded).
+std::string oracle_field(float value) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.160f", std::fabs(static_cast<double>(value)));
+  std::string digits(text);
+  const std::size_t point = digits.find('.');
+  const bool up = digits[point + 2] >= '5';
+  digits = digits.substr(0, point) + digits[point + 1];
+  for (std::size_t i = digits.size(); up && i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      break;
+    }
+    digits[i] = '0';
+    if (i == 0) digits.insert(0, "1");
+  }
+  std::string integer = digits.substr(0, digits.size() - 1);
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+  const bool zero = integer.empty() && digits.back() == '0';
+  const std::string shown = (std::signbit(value) && !zero ? "-" : "") +
+                            integer + "." + digits.back();
+  return shown.size() > 6 ? std::string(6, '*')
+                          : std::string(6 - shown.size(), ' ') + shown;
+}
+
+TEST(FixedField, AgreesWithTheExactDecimalExpansion) {
+  int differ = 0;
+  for (std::uint64_t bits = 0; bits < 0x100000000u; bits += 9973) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    if (!std::isfinite(value) || std::fabs(value) >= 1e6f) continue;
+    if (field(value, 6, 1) != oracle_field(value) && ++differ <= 5) {
+      ADD_FAILURE() << value << ": " << field(value, 6, 1) << " against "
+                    << oracle_field(value);
+    }
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 // Scripts one console session: the arrangement, then the lines typed.
