@@ -14,14 +14,13 @@
 
 namespace {
 
-
 void BM_SolarAngles(benchmark::State& state) {
   for (auto _ : state) {
     for (const BENCH_Moment& m : BENCH_Moments) {
       float latitude = m.latitude;
       float azimuth, elevation;
-      SOLAR_Angles(m.year, m.day_of_year, m.decimal_hour, latitude,
-                   m.longitude, azimuth, elevation);
+      SOLAR_Angles(m.year, m.day_of_year, m.decimal_hour, latitude, m.longitude,
+                   azimuth, elevation);
       benchmark::DoNotOptimize(azimuth);
       benchmark::DoNotOptimize(elevation);
     }

@@ -51,7 +51,8 @@ inline std::string EXPECTED_ResultHeading() {
 }
 
 /// The end of a finished run, after its result line.
-inline const std::string EXPECTED_Stop = "\r\nStop - Program terminated.\r\n\r\n";
+inline const std::string EXPECTED_Stop =
+    "\r\nStop - Program terminated.\r\n\r\n";
 
 /// Every byte of a run that reaches the result line shown.
 inline std::string EXPECTED_Finished(const std::string& shown) {

@@ -259,8 +259,7 @@ void FIXED_Field(float value, int decimals, std::span<char> field) {
 
   ExactDecimal number(value);
   int lowest = -decimals;  // lowest power of ten shown
-  if (!number.is_zero() &&
-      number.leading_power() - lowest + 1 > shown_digits) {
+  if (!number.is_zero() && number.leading_power() - lowest + 1 > shown_digits) {
     lowest = number.leading_power() - shown_digits + 1;
   }
   number.round_at(lowest);

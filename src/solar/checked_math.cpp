@@ -7,9 +7,7 @@ void MATH_TotalLoss(const char* function) {
   FAILURE_MathFatal(function, FAILURE_MathKind::TotalLoss);
 }
 
-void MATH_Domain() {
-  FAILURE_MathFatal("asin", FAILURE_MathKind::Domain);
-}
+void MATH_Domain() { FAILURE_MathFatal("asin", FAILURE_MathKind::Domain); }
 
 void MATH_StoreFailed(double value) {
   FAILURE_Float(std::isnan(value) ? FAILURE_FloatKind::Invalid

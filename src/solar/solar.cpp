@@ -98,13 +98,12 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
       MATH_Store(std::trunc(offset_exact / wide(leap_cycle)));
 
   // Days from 2000 January 1 at 12 h.
-  const double time_exact =
-      ((((hour / wide(hours_per_day) +
-          wide(year_offset) * wide(days_per_year)) +
-         wide(day_of_year)) +
-        wide(leap_days)) +
-       wide(day_zero_count)) -
-      wide(epoch_count);
+  const double time_exact = ((((hour / wide(hours_per_day) +
+                                wide(year_offset) * wide(days_per_year)) +
+                               wide(day_of_year)) +
+                              wide(leap_days)) +
+                             wide(day_zero_count)) -
+                            wide(epoch_count);
   const float time = MATH_Store(time_exact);
 
   // Mean longitude, from the unrounded time.
@@ -122,14 +121,13 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   // Ecliptic longitude; the double angle goes on from the unrounded anomaly.
   const double second_term =
       std::sin(anomaly_exact * wide(two)) * wide(centre_second);
-  const double first_term =
-      std::sin(wide(mean_anomaly)) * wide(centre_first);
+  const double first_term = std::sin(wide(mean_anomaly)) * wide(centre_first);
   const float ecliptic_degrees = normalised(
       (second_term + first_term) + wide(mean_longitude), full_circle);
 
   // Obliquity of the ecliptic, degrees.
-  const float obliquity_degrees = MATH_Store(
-      wide(obliquity_epoch) - wide(time) * wide(obliquity_rate));
+  const float obliquity_degrees =
+      MATH_Store(wide(obliquity_epoch) - wide(time) * wide(obliquity_rate));
 
   // Right ascension, in the quadrant of its numerator and denominator.
   const float ecliptic = MATH_Store(rad * wide(ecliptic_degrees));
@@ -155,12 +153,11 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
 
   // Greenwich and local mean sidereal time, hours; the hour angle, radians.
   const float greenwich = normalised(
-      (wide(time) * wide(sidereal_rate) + hour) +
-          wide(sidereal_epoch),
+      (wide(time) * wide(sidereal_rate) + hour) + wide(sidereal_epoch),
       hours_per_day);
-  const float local_hours = normalised(
-      wide(longitude) / wide(degrees_per_hour) + wide(greenwich),
-      hours_per_day);
+  const float local_hours =
+      normalised(wide(longitude) / wide(degrees_per_hour) + wide(greenwich),
+                 hours_per_day);
   const double local_exact = (wide(local_hours) * rad) * wide(degrees_per_hour);
   float hour_angle = MATH_Store(local_exact - wide(right_ascension));
 
@@ -168,7 +165,8 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   if (-circle.pi > hour_angle) {
     hour_angle = MATH_Store(two_pi + wide(hour_angle));
   }
-  if (hour_angle > circle.pi) hour_angle = MATH_Store(wide(hour_angle) - two_pi);
+  if (hour_angle > circle.pi)
+    hour_angle = MATH_Store(wide(hour_angle) - two_pi);
 
   // The latitude argument holds radians from here to the end. The
   // arguments written below are also kept in locals, which the library
@@ -219,8 +217,8 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
         (std::pow(e, wide(two)) * wide(refraction_denominator_square) +
          e * wide(refraction_denominator_linear)) +
         wide(one);
-    correction = MATH_Store(numerator_sum * wide(refraction_scale) /
-                            denominator_sum);
+    correction =
+        MATH_Store(numerator_sum * wide(refraction_scale) / denominator_sum);
   }
   elevation = MATH_Store(wide(elevation_degrees) + wide(correction));
 

@@ -79,9 +79,8 @@ PLATFORM_Transfer PLATFORM_Write(PLATFORM_Stream stream, const char* bytes,
     state.error.append(bytes, count);
     return {count, PLATFORM_Failure::None};
   }
-  const std::size_t room =
-      state.output_capacity - std::min(state.output_capacity,
-                                       state.output.size());
+  const std::size_t room = state.output_capacity -
+                           std::min(state.output_capacity, state.output.size());
   const std::size_t taken = std::min(room, count);
   state.output.append(bytes, taken);
   state.output_writes.emplace_back(bytes, count);

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if ((data[0] & 2) != 0) {
     for (std::size_t at = 0; at < input.size();) {
       const std::size_t end = input.find('\n', at);
-      const std::size_t next = end == std::string::npos ? input.size() : end + 1;
+      const std::size_t next =
+          end == std::string::npos ? input.size() : end + 1;
       FAKE().reads.push_back({input.substr(at, next - at)});
       at = next;
     }

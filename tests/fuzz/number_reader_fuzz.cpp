@@ -64,9 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::string expected;
   for (int i = 0; i < begun; ++i) expected += "Q\r\n";
   const std::string& output = fake.output;
-  const bool whole =
-      output == expected || output == expected + "\r\n" ||
-      (status == -1 && output + "\r\n" == expected);
+  const bool whole = output == expected || output == expected + "\r\n" ||
+                     (status == -1 && output + "\r\n" == expected);
   FUZZ_Require(whole, "output holds whole records only", output);
   return 0;
 }

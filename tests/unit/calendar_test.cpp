@@ -22,13 +22,14 @@ TEST(DayNumber, ReducesDatesToTheDayOfYear) {
       {2003.0f, 12.0f, 31.0f, 365.0f}, {2004.0f, 6.0f, 21.0f, 173.0f},
       {2003.0f, 2.0f, 31.0f, 62.0f},  // counted on into March
       {1900.0f, 3.0f, 1.0f, 61.0f},   // every fourth year is a leap year
-      {2100.0f, 3.0f, 1.0f, 61.0f},   {-4.0f, 3.0f, 1.0f, 61.0f},  // fmod -0
-      {2004.5f, 3.0f, 1.0f, 60.0f},   // a fractional year is common
-      {2003.0f, 3.0f, 1.5f, 60.5f},   {2003.0f, 1.0f, 45.0f, 45.0f},
-      {2003.0f, 6.0f, 0.0f, 151.0f},  {2003.0f, 1.0f, -0.0f, -0.0f},
+      {2100.0f, 3.0f, 1.0f, 61.0f},    {-4.0f, 3.0f, 1.0f, 61.0f},  // fmod -0
+      {2004.5f, 3.0f, 1.0f, 60.0f},  // a fractional year is common
+      {2003.0f, 3.0f, 1.5f, 60.5f},    {2003.0f, 1.0f, 45.0f, 45.0f},
+      {2003.0f, 6.0f, 0.0f, 151.0f},   {2003.0f, 1.0f, -0.0f, -0.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+    SCOPED_TRACE(testing::Message()
+                 << c.year << "-" << c.month << "-" << c.day);
     float day_of_year = 1234.0f;
     DAY_Number(c.year, c.month, c.day, day_of_year);
     EXPECT_EQ(bits(day_of_year), bits(c.day_of_year)) << day_of_year;
@@ -65,10 +66,9 @@ TEST(DayDecimalHour, RoundsOnceAfterTheSum) {
 TEST(DayDecimalHour, OverflowEndsTheRun) {
   FAKE_Reset();
   float decimal_hour = 0.0f;
-  EXPECT_EQ(FAKE_Run([&] {
-              DAY_DecimalHour(3.4e38f, 1e38f, 0.0f, decimal_hour);
-            }),
-            1);
+  EXPECT_EQ(
+      FAKE_Run([&] { DAY_DecimalHour(3.4e38f, 1e38f, 0.0f, decimal_hour); }),
+      1);
   EXPECT_EQ(FAKE().error,
             "\r\nrun-time error M6104: MATH\r\n- floating-point error: "
             "overflow\r\n");

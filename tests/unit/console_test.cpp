@@ -32,31 +32,48 @@ TEST(FixedField, RoundsTheExactValueHalvesAwayFromZero) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {0.5f, 6, 1, "    .5"},       {-0.5f, 6, 1, "   -.5"},
-      {0.04f, 6, 1, "    .0"},      {-0.04f, 6, 1, "    .0"},
-      {0.0f, 6, 1, "    .0"},       {-0.0f, 6, 1, "    .0"},
-      {0.05f, 6, 1, "    .1"},      {0.96f, 6, 1, "   1.0"},
-      {359.96f, 6, 1, " 360.0"},    {9999.94f, 6, 1, "9999.9"},
-      {9999.95f, 6, 1, "******"},   {-999.94f, 6, 1, "-999.9"},
-      {-999.95f, 6, 1, "******"},   {0.25f, 6, 1, "    .3"},
-      {-2.25f, 6, 1, "  -2.3"},     {2.35f, 6, 1, "   2.3"},
-      {57.1988602f, 6, 1, "  57.2"}, {216.441956f, 6, 1, " 216.4"},
-      {-11.6539927f, 6, 1, " -11.7"}, {-100.0f, 6, 1, "-100.0"},
+      {0.5f, 6, 1, "    .5"},
+      {-0.5f, 6, 1, "   -.5"},
+      {0.04f, 6, 1, "    .0"},
+      {-0.04f, 6, 1, "    .0"},
+      {0.0f, 6, 1, "    .0"},
+      {-0.0f, 6, 1, "    .0"},
+      {0.05f, 6, 1, "    .1"},
+      {0.96f, 6, 1, "   1.0"},
+      {359.96f, 6, 1, " 360.0"},
+      {9999.94f, 6, 1, "9999.9"},
+      {9999.95f, 6, 1, "******"},
+      {-999.94f, 6, 1, "-999.9"},
+      {-999.95f, 6, 1, "******"},
+      {0.25f, 6, 1, "    .3"},
+      {-2.25f, 6, 1, "  -2.3"},
+      {2.35f, 6, 1, "   2.3"},
+      {57.1988602f, 6, 1, "  57.2"},
+      {216.441956f, 6, 1, " 216.4"},
+      {-11.6539927f, 6, 1, " -11.7"},
+      {-100.0f, 6, 1, "-100.0"},
       // Seven significant digits at the most; further places show 0.
-      {1234567.8f, 10, 1, " 1234568.0"}, {0.1f, 12, 10, " .1000000000"},
-      {98765432.0f, 11, 1, " 98765430.0"}, {9999999.5f, 11, 1, " 10000000.0"},
+      {1234567.8f, 10, 1, " 1234568.0"},
+      {0.1f, 12, 10, " .1000000000"},
+      {98765432.0f, 11, 1, " 98765430.0"},
+      {9999999.5f, 11, 1, " 10000000.0"},
       // No decimals: a point still ends the digits, a lone 0 only for zero.
-      {57.5f, 4, 0, " 58."}, {0.4f, 3, 0, " 0."}, {-0.4f, 3, 0, " 0."},
-      {3.4028235e38f, 6, 1, "******"}, {1e-45f, 6, 1, "    .0"},
+      {57.5f, 4, 0, " 58."},
+      {0.4f, 3, 0, " 0."},
+      {-0.4f, 3, 0, " 0."},
+      {3.4028235e38f, 6, 1, "******"},
+      {1e-45f, 6, 1, "    .0"},
       // Not finite: a fixed text, point-filled, with no sign.
-      {inf, 6, 1, "1#INF."}, {-inf, 6, 1, "1#INF."},
-      {-nan, 6, 1, "1#IND."}, {nan, 6, 1, "1#QNAN"},
+      {inf, 6, 1, "1#INF."},
+      {-inf, 6, 1, "1#INF."},
+      {-nan, 6, 1, "1#IND."},
+      {nan, 6, 1, "1#QNAN"},
       {std::bit_cast<float>(0x7FA00000u), 8, 1, "1#QNAN.."},
       {inf, 4, 1, "****"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.value << " F" << c.width << "."
-                                    << c.decimals);
+    SCOPED_TRACE(testing::Message()
+                 << c.value << " F" << c.width << "." << c.decimals);
     EXPECT_EQ(field(c.value, c.width, c.decimals), c.text);
   }
 }
@@ -66,7 +83,8 @@ TEST(FixedField, RoundsTheExactValueHalvesAwayFromZero) {
 // every float below a million (where seven digits are never exceeded).
 std::string oracle_field(float value) {
   char text[400];
-  std::snprintf(text, sizeof text, "%.160f", std::fabs(static_cast<double>(value)));
+  std::snprintf(text, sizeof text, "%.160f",
+                std::fabs(static_cast<double>(value)));
   std::string digits(text);
   const std::size_t point = digits.find('.');
   const bool up = digits[point + 2] >= '5';
@@ -82,8 +100,8 @@ std::string oracle_field(float value) {
   std::string integer = digits.substr(0, digits.size() - 1);
   integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
   const bool zero = integer.empty() && digits.back() == '0';
-  const std::string shown = (std::signbit(value) && !zero ? "-" : "") +
-                            integer + "." + digits.back();
+  const std::string shown =
+      (std::signbit(value) && !zero ? "-" : "") + integer + "." + digits.back();
   return shown.size() > 6 ? std::string(6, '*')
                           : std::string(6 - shown.size(), ' ') + shown;
 }
@@ -110,9 +128,7 @@ class ConsoleRecords : public testing::Test {
     FAKE().output_device = devices;
     CONSOLE_Open();
   }
-  int status_of(const std::function<void()>& steps) {
-    return FAKE_Run(steps);
-  }
+  int status_of(const std::function<void()>& steps) { return FAKE_Run(steps); }
 };
 
 // The close of a dialogue, from the seconds question to the exit.
@@ -203,8 +219,8 @@ TEST_F(ConsoleRecords, LongTextsAreCutAfterEvery79Characters) {
     std::vector<std::size_t> records;
   };
   const Case cases[] = {
-      {78, {78}}, {79, {79, 0}}, {80, {79, 1}}, {158, {79, 79, 0}},
-      {200, {79, 79, 42}},
+      {78, {78}},         {79, {79, 0}},       {80, {79, 1}},
+      {158, {79, 79, 0}}, {200, {79, 79, 42}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
@@ -279,9 +295,9 @@ TEST_F(ConsoleRecords, StopRightAfterARead) {
               0);
     // On a console the typed Enter has ended the line: no CR LF before the
     // stop line and none at exit.
-    EXPECT_EQ(FAKE().output,
-              devices ? "Q\r\nStop - Program terminated.\r\n"
-                      : "Q\r\nStop - Program terminated.\r\n\r\n");
+    EXPECT_EQ(FAKE().output, devices
+                                 ? "Q\r\nStop - Program terminated.\r\n"
+                                 : "Q\r\nStop - Program terminated.\r\n\r\n");
   }
 }
 

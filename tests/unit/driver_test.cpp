@@ -42,14 +42,18 @@ TEST(HelioFinder, WritesTheWholeDialogue) {
     const char* shown;
   };
   const Case cases[] = {
-      {"noon", {"52.25", "21", "2004", "6", "21", "12", "0", "0"},
+      {"noon",
+       {"52.25", "21", "2004", "6", "21", "12", "0", "0"},
        " 57.2 216.4"},
-      {"month 13", {"52.25", "21.0", "2004", "13", "1", "12", "0", "0"},
+      {"month 13",
+       {"52.25", "21.0", "2004", "13", "1", "12", "0", "0"},
        " 12.7 199.1"},
-      {"midnight", {"52.25", "21.0", "2004", "6", "21", "0", "0", "0"},
+      {"midnight",
+       {"52.25", "21.0", "2004", "6", "21", "0", "0", "0"},
        "-11.7  19.3"},
       // Null answers: the equator at Greenwich, month 0 gives day of year 0.
-      {"null answers", {",", ",", "2004", ",", ",", "12", ",", "/"},
+      {"null answers",
+       {",", ",", "2004", ",", ",", "12", ",", "/"},
        " 66.9 178.3"},
   };
   for (const Case& c : cases) {
@@ -57,7 +61,8 @@ TEST(HelioFinder, WritesTheWholeDialogue) {
       SCOPED_TRACE(testing::Message()
                    << c.name << (devices ? " on a console" : " redirected"));
       std::vector<std::string> lines;
-      for (const std::string& answer : c.answers) lines.push_back(answer + "\n");
+      for (const std::string& answer : c.answers)
+        lines.push_back(answer + "\n");
       const Finished result = run_dialogue(devices, lines);
       EXPECT_EQ(result.status, 0) << result.error;
       EXPECT_EQ(result.output, EXPECTED_Finished(c.shown));
@@ -76,9 +81,8 @@ TEST(HelioFinder, FailureStopsTheDialogueAtItsQuestion) {
 }
 
 TEST(HelioFinder, AbsurdLatitudeEndsBeforeTheResult) {
-  const Finished result =
-      run_dialogue(false, {"1e21\n", "21\n", "2004\n", "6\n", "21\n", "12\n", "0\n",
-                  "0\n"});
+  const Finished result = run_dialogue(
+      false, {"1e21\n", "21\n", "2004\n", "6\n", "21\n", "12\n", "0\n", "0\n"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.error,
             "\r\nrun-time error M6205: MATH\r\n- cos: TLOSS error\r\n");

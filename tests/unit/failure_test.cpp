@@ -36,7 +36,8 @@ TEST(FailureReport, WritesExactBytesAndEndsWithStatusOne) {
       {"math", [] { FAILURE_Math("asin", FAILURE_MathKind::Domain); },
        "\r\nrun-time error M6201: MATH\r\n- asin: DOMAIN error\r\n"},
       {"float", [] { FAILURE_Float(FAILURE_FloatKind::Overflow); },
-       "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+       "\r\nrun-time error M6104: MATH\r\n- floating-point error: "
+       "overflow\r\n"},
       {"float invalid", [] { FAILURE_Float(FAILURE_FloatKind::Invalid); },
        "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
       {"empty message",
@@ -62,8 +63,8 @@ TEST(FailureMath, UnderflowAndPartialLossGoOn) {
 }
 
 TEST(FailureMessage, NamesEveryConsoleFailure) {
-  for (int number : {6100, 6101, 6102, 6103, 6104, 6302, 6303, 6407, 6421,
-                     6422, 6500, 6501, 6502, 6503, 6504, 6505}) {
+  for (int number : {6100, 6101, 6102, 6103, 6104, 6302, 6303, 6407, 6421, 6422,
+                     6500, 6501, 6502, 6503, 6504, 6505}) {
     EXPECT_FALSE(FAILURE_Message(number).empty()) << number;
   }
 }

@@ -18,7 +18,7 @@ std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 constexpr float untouched = 777.0f;  // what the variable held before
 
 struct Outcome {
-  int status;         // -1: the read returned
+  int status;  // -1: the read returned
   std::vector<float> values;
   std::string error;  // the report's first line, without its CR LF
 };
@@ -64,17 +64,45 @@ TEST(ReadNumber, AcceptsEveryAnswerForm) {
     float value;
   };
   const Case cases[] = {
-      {"52", 52.0f}, {"52.25", 52.25f}, {"+5", 5.0f}, {"-5", -5.0f},
-      {".5", 0.5f}, {"5.", 5.0f}, {"  52  ", 52.0f}, {"\t52", 52.0f},
-      {"1e3", 1000.0f}, {"1.5d0", 1.5f}, {"1.5D+2", 150.0f}, {"5-2", 0.05f},
-      {"5+2", 500.0f}, {"1.5-3", 0.0015f}, {"2E-1", 0.2f}, {"-0", -0.0f},
-      {"52 60", 52.0f}, {"52,5", 52.0f}, {"52 abc", 52.0f}, {"52/", 52.0f},
-      {",", untouched}, {",52", untouched}, {"/", untouched},
-      {"()", untouched}, {"''", untouched}, {"\"\"", untouched},
-      {"3*52", 52.0f}, {"1*2*5", 5.0f}, {"3*", untouched}, {"3*,7", untouched},
-      {"-1*8", 8.0f}, {"#10*6", 6.0f}, {"2#11*6", 6.0f}, {"36#z*6", 6.0f},
-      {"3.4028234e38", 3.4028234e38f}, {"-3.4028234e38", -3.4028234e38f},
-      {"1e-50", 0.0f}, {"-1e-400", -0.0f}, {"1e-40", 1e-40f},
+      {"52", 52.0f},
+      {"52.25", 52.25f},
+      {"+5", 5.0f},
+      {"-5", -5.0f},
+      {".5", 0.5f},
+      {"5.", 5.0f},
+      {"  52  ", 52.0f},
+      {"\t52", 52.0f},
+      {"1e3", 1000.0f},
+      {"1.5d0", 1.5f},
+      {"1.5D+2", 150.0f},
+      {"5-2", 0.05f},
+      {"5+2", 500.0f},
+      {"1.5-3", 0.0015f},
+      {"2E-1", 0.2f},
+      {"-0", -0.0f},
+      {"52 60", 52.0f},
+      {"52,5", 52.0f},
+      {"52 abc", 52.0f},
+      {"52/", 52.0f},
+      {",", untouched},
+      {",52", untouched},
+      {"/", untouched},
+      {"()", untouched},
+      {"''", untouched},
+      {"\"\"", untouched},
+      {"3*52", 52.0f},
+      {"1*2*5", 5.0f},
+      {"3*", untouched},
+      {"3*,7", untouched},
+      {"-1*8", 8.0f},
+      {"#10*6", 6.0f},
+      {"2#11*6", 6.0f},
+      {"36#z*6", 6.0f},
+      {"3.4028234e38", 3.4028234e38f},
+      {"-3.4028234e38", -3.4028234e38f},
+      {"1e-50", 0.0f},
+      {"-1e-400", -0.0f},
+      {"1e-40", 1e-40f},
       {"0.000000000000000000000000000000000000000000000000001", 0.0f},
       // 1 + 2^-24 and a little: the nearest double is the float midpoint,
       // which then rounds to even; a direct rounding would go up.

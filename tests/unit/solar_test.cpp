@@ -43,9 +43,9 @@ constexpr Position positions[] = {
 
 TEST(SolarAngles, MatchesEveryPositionBitForBit) {
   for (const Position& p : positions) {
-    SCOPED_TRACE(testing::Message() << p.latitude << " " << p.longitude << " "
-                                    << p.year << " day " << p.day_of_year
-                                    << " hour " << p.decimal_hour);
+    SCOPED_TRACE(testing::Message()
+                 << p.latitude << " " << p.longitude << " " << p.year << " day "
+                 << p.day_of_year << " hour " << p.decimal_hour);
     float latitude = p.latitude;
     float azimuth = -1.0f;
     float elevation = -1.0f;
