@@ -211,12 +211,13 @@ def terminal(binary):
     session.type(b"\x04")
     check("terminal: Ctrl-D", session.finish(), (asked(2) + b"\r\n", eof, 1))
 
-    # A line of 131 characters fits one read request with its LF; one of
-    # 132 does not.
-    for length, outcome in ((131, None), (132, "F6407")):
+    # A line of 131 characters fits one read request with its LF, one of
+    # 130 with CR LF; one more character does not.
+    for length, ending, outcome in ((131, b"\n", None), (132, b"\n", "F6407"),
+                                    (130, b"\r\n", None), (131, b"\r\n", "F6407")):
         session = Terminal(binary)
         session.read_until(asked(1))
-        session.type(b"52" + b" " * (length - 2) + b"\n")
+        session.type(b"52" + b" " * (length - 2) + ending)
         if outcome is None:
             session.read_until(asked(2))
             session.type(b"\x04")
@@ -224,7 +225,7 @@ def terminal(binary):
         else:
             want = (asked(1) + b"\r\n",
                     report(outcome, "console line longer than the 132-byte record"), 1)
-        check("terminal: line of %d" % length, session.finish(), want)
+        check("terminal: line of %d and %r" % (length, ending), session.finish(), want)
 
     # Ctrl-Z as the last character before CR LF ends input; a line ended by
     # LF alone, as a Linux terminal hands it over, leaves Ctrl-Z a byte of the
