@@ -28,7 +28,7 @@ constexpr Message messages[] = {
     {6422, "device full writing to standard output"},
     {6500, "standard input cannot be read"},
     {6501, "end of input before the answer"},
-    {6502, "repeat count of zero"},
+    {6502, "repeat count of zero, or none before the star"},
     {6503, "second repeat count in one value"},
     {6504, "number in parentheses or quotes"},
     {6505, "value longer than 260 characters"},
