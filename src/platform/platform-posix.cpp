@@ -1,12 +1,12 @@
 // Platform layer for POSIX systems.
+#include "platform/platform.h"
+
 #include <unistd.h>
 
 #include <cerrno>
 #include <cfenv>
 #include <csignal>
 #include <cstdlib>
-
-#include "platform/platform.h"
 
 namespace {
 

@@ -23,10 +23,7 @@ bool is_field_character(char c) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   if (size == 0) return 0;
-  FAKE_Reset();
-  const bool devices = (data[0] & 1) != 0;
-  FAKE().input_device = devices;
-  FAKE().output_device = devices;
+  const bool devices = FUZZ_Arrangement(data[0]);
   const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
   if ((data[0] & 2) != 0) {
     for (std::size_t at = 0; at < input.size();) {

@@ -2,11 +2,13 @@
 #ifndef HELIO_TESTS_FUZZ_FUZZ_CHECKS_H_
 #define HELIO_TESTS_FUZZ_FUZZ_CHECKS_H_
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "dialogue/failure.h"
+#include "fakes/platform-fake.h"
 
 /// Stops the fuzzer with a message when a property does not hold.
 inline void FUZZ_Require(bool holds, const char* what,
@@ -14,6 +16,16 @@ inline void FUZZ_Require(bool holds, const char* what,
   if (holds) return;
   std::fprintf(stderr, "property failed: %s\n%s\n", what, detail.c_str());
   std::abort();
+}
+
+/// Starts an input on a fresh fake: bit 0 of the flags makes standard input
+/// and output devices (one shared console channel), clear redirects both.
+inline bool FUZZ_Arrangement(std::uint8_t flags) {
+  FAKE_Reset();
+  const bool devices = (flags & 1) != 0;
+  FAKE().input_device = devices;
+  FAKE().output_device = devices;
+  return devices;
 }
 
 /// Whether the bytes are exactly one failure report of a number the program

@@ -23,10 +23,7 @@ constexpr float untouched = 777.0f;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   if (size == 0) return 0;
-  FAKE_Reset();
-  const bool devices = (data[0] & 1) != 0;
-  FAKE().input_device = devices;
-  FAKE().output_device = devices;
+  FUZZ_Arrangement(data[0]);
   for (std::size_t at = 1; at < size;) {
     const std::size_t length = data[at++];
     const std::size_t taken = std::min(length, size - at);
