@@ -3,36 +3,42 @@
 #include <string.h>
 #include <unistd.h>
 
-static const char* const writes[] = {
-    "--------------------------------------------------",
-    "\r\n          PROGRAM HELIO_Finder ver. 1.0           ",
-    "\r\n Oblicza polozenie Slonca dla czasu uniwersalnego ",
-    "\r\n          Autor projekt HELIO_Finder              ",
-    "\r\n         e-mail: helio-finder@example.org         ",
-    "\r\n       https://helio-finder.example.org           ",
-    "\r\n--------------------------------------------------",
-    "\r\n Podaj szerokosc geograficzna:",
-    "\r\n Podaj dlugosc geograficzna:",
-    "\r\n Podaj rok: ",
-    "\r\n Podaj miesiac:",
-    "\r\n Podaj dzien:",
-    "\r\n Podaj pelna godzine w czasie uniwersalnym:",
-    "\r\n Podaj ilosc minut:",
-    "\r\n Podaj ilosc sekund:",
-    "\r\n**********************************************",
-    "\r\nPolozenie slonca:",
-    "\r\nKat elewacyjny oraz azymut Slonca",
-    "\r\n 57.2 216.4",
-    "\r\nStop - Program terminated.\r\n",
-    "\r\n",
-};
+#include "expected_dialogue_text.h"
+
+#define COUNT(array) (sizeof array / sizeof array[0])
+
+/* Writes a line end and the text in one call; the first record of a run
+   has no line end in front of it. */
+static int record(const char* text, int first) {
+  char bytes[2 + 132];
+  size_t length = strlen(text);
+  size_t start = first ? 2 : 0;
+  bytes[0] = '\r';
+  bytes[1] = '\n';
+  memcpy(bytes + 2, text, length);
+  return write(1, bytes + start, 2 + length - start) < 0 ? -1 : 0;
+}
 
 int main(void) {
+  static const char* const tail[] = {
+      " 57.2 216.4",
+      "Stop - Program terminated.\r\n",
+  };
   char input[132];
   unsigned i;
   if (read(0, input, sizeof input) < 0) return 1;
-  for (i = 0; i < sizeof writes / sizeof writes[0]; ++i) {
-    if (write(1, writes[i], strlen(writes[i])) < 0) return 1;
+  for (i = 0; i < COUNT(EXPECTED_BANNER); ++i) {
+    if (record(EXPECTED_BANNER[i], i == 0) < 0) return 1;
   }
+  for (i = 0; i < COUNT(EXPECTED_QUESTIONS); ++i) {
+    if (record(EXPECTED_QUESTIONS[i], 0) < 0) return 1;
+  }
+  for (i = 0; i < COUNT(EXPECTED_HEADING); ++i) {
+    if (record(EXPECTED_HEADING[i], 0) < 0) return 1;
+  }
+  for (i = 0; i < COUNT(tail); ++i) {
+    if (record(tail[i], 0) < 0) return 1;
+  }
+  if (write(1, "\r\n", 2) < 0) return 1;
   return 0;
 }

@@ -2,35 +2,23 @@
 #ifndef HELIO_TESTS_EXPECTED_DIALOGUE_H_
 #define HELIO_TESTS_EXPECTED_DIALOGUE_H_
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "expected_dialogue_text.h"
+
 /// The seven banner lines, 50 characters each.
 inline const std::vector<std::string>& EXPECTED_Banner() {
-  static const std::vector<std::string> banner = {
-      std::string(50, '-'),
-      "          PROGRAM HELIO_Finder ver. 1.0           ",
-      " Oblicza polozenie Slonca dla czasu uniwersalnego ",
-      "          Autor projekt HELIO_Finder              ",
-      "         e-mail: helio-finder@example.org         ",
-      "       https://helio-finder.example.org           ",
-      std::string(50, '-'),
-  };
+  static const std::vector<std::string> banner(std::begin(EXPECTED_BANNER),
+                                               std::end(EXPECTED_BANNER));
   return banner;
 }
 
 /// The eight questions, in their order.
 inline const std::vector<std::string>& EXPECTED_Questions() {
-  static const std::vector<std::string> questions = {
-      " Podaj szerokosc geograficzna:",
-      " Podaj dlugosc geograficzna:",
-      " Podaj rok: ",
-      " Podaj miesiac:",
-      " Podaj dzien:",
-      " Podaj pelna godzine w czasie uniwersalnym:",
-      " Podaj ilosc minut:",
-      " Podaj ilosc sekund:",
-  };
+  static const std::vector<std::string> questions(
+      std::begin(EXPECTED_QUESTIONS), std::end(EXPECTED_QUESTIONS));
   return questions;
 }
 
@@ -46,8 +34,9 @@ inline std::string EXPECTED_Asked(int count) {
 
 /// The output of the result block's three texts, after the eighth answer.
 inline std::string EXPECTED_ResultHeading() {
-  return std::string(46, '*') +
-         "\r\nPolozenie slonca:\r\nKat elewacyjny oraz azymut Slonca\r\n";
+  std::string bytes;
+  for (const char* line : EXPECTED_HEADING) bytes += std::string(line) + "\r\n";
+  return bytes;
 }
 
 /// The end of a finished run, after its result line.

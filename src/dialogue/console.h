@@ -1,4 +1,5 @@
-// Console records: every byte the dialogue writes to standard output.
+// Console records: every byte the dialogue writes to standard output, and
+// the bytes of standard input as the console channel hands them out.
 //
 // An output record is a carriage-control character and a text. The control
 // character is not shown: it selects the line advance, which is written in
@@ -31,17 +32,21 @@ void CONSOLE_Text(std::string_view text);
 /// Widths beyond CONSOLE_RecordBytes are cut to it.
 void CONSOLE_Fixed(std::span<const float> values, int width, int decimals);
 
-/// Writes the value into field as a fixed-point field exactly field.size()
-/// characters wide (the width) with the given decimals: rounded halves away
-/// from zero, at most 7 significant digits, no 0 before the point, asterisks
-/// when it does not fit, point-filled text when the value is not finite.
-void FIXED_Field(float value, int decimals, std::span<char> field);
-
-/// Starts a console read: an open console line is ended with CR LF.
+/// Starts a console read: an open console line is ended with CR LF, and the
+/// buffer, which then holds the last output record, is emptied.
 void CONSOLE_ReadBegins();
 
-/// Ends a console read: the console line is no longer open.
-void CONSOLE_ReadEnds();
+/// Takes the next byte of standard input, issuing a read request of
+/// CONSOLE_RecordBytes when the buffer is used up. End of input, a refused
+/// request and a typed line longer than the buffer end the run.
+char CONSOLE_TakeByte();
+
+/// Steps back over the byte just taken, so that it is taken again.
+void CONSOLE_StepBack();
+
+/// Finishes the current input record (a typed line is dropped whole, other
+/// input up to and including its next LF) and ends the console read.
+void CONSOLE_EndRecord();
 
 /// Ends the open line, writes "Stop - Program terminated." and ends the
 /// process with status 0.
@@ -49,24 +54,5 @@ void CONSOLE_ReadEnds();
 
 /// The exit-time step: once per process, ends the output line if it is open.
 void CONSOLE_AtExit();
-
-// Private part: the channel is here because number input reads through it.
-
-/// The state behind one stream of records.
-struct CONSOLE_Channel {
-  char buffer[CONSOLE_RecordBytes];
-  int position;  // next byte to take or to fill
-  int fill;      // bytes of input the buffer holds
-  // Set from the moment a record is written through this channel until a
-  // console read ends; no CR LF the console writes clears it.
-  bool line_open;
-  bool device;  // standard input is a character device
-  // The last read request filled the whole buffer with no LF at its end, so
-  // end of input right after it still ends that line.
-  bool piece_unended;
-};
-
-/// The console channel, which serves every console read.
-CONSOLE_Channel& CONSOLE_Console();
 
 #endif  // HELIO_DIALOGUE_CONSOLE_H_

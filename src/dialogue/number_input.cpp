@@ -6,12 +6,9 @@
 #include <cstring>
 
 #include "dialogue/console.h"
-#include "dialogue/failure.h"
-#include "platform/platform.h"
+#include "failure/failure.h"
 
 namespace {
-
-constexpr char ctrl_z = 0x1A;
 
 // The largest float plus 2^75, the next double above it: anything larger in
 // magnitude would not round to a finite float.
@@ -23,64 +20,6 @@ constexpr long long count_limit = 2147483648LL;
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
-
-// Takes the next byte of the console channel, issuing a read request when
-// the buffer is used up.
-char next_byte() {
-  CONSOLE_Channel& channel = CONSOLE_Console();
-  if (channel.position < channel.fill) {
-    return channel.buffer[channel.position++];
-  }
-  const PLATFORM_Transfer got =
-      PLATFORM_Read(channel.buffer, CONSOLE_RecordBytes);
-  channel.position = 0;
-  channel.fill = 0;
-  if (got.failure != PLATFORM_Failure::None) FAILURE_Read(6500);
-  const int arrived = static_cast<int>(got.bytes);
-  if (arrived == 0) {
-    // A full piece without its LF was the last line: end it first.
-    if (!channel.piece_unended) FAILURE_Read(6501);
-    channel.piece_unended = false;
-    channel.buffer[0] = '\n';
-    channel.fill = 1;
-    channel.position = 1;
-    return '\n';
-  }
-  channel.fill = arrived;
-  channel.piece_unended = false;
-  if (channel.buffer[arrived - 1] != '\n') {
-    if (arrived < CONSOLE_RecordBytes) {
-      channel.buffer[channel.fill++] = '\n';  // a last line gets its end
-    } else if (channel.device) {
-      FAILURE_Read(6407);  // a typed line longer than the buffer
-    } else {
-      channel.piece_unended = true;  // the line goes on in the next piece
-    }
-  }
-  // A typed line whose last character is Ctrl-Z, before CR LF, ends input.
-  // Elsewhere Ctrl-Z is an ordinary byte.
-  if (channel.device && arrived > 2 && channel.buffer[arrived - 3] == ctrl_z) {
-    FAILURE_Read(6501);
-  }
-  channel.position = 1;
-  return channel.buffer[0];
-}
-
-// Finishes the current input record. A console read request brings one
-// typed line, so the rest of the buffer is dropped; other input is dropped
-// up to and including the next LF.
-void record_advance() {
-  CONSOLE_Channel& channel = CONSOLE_Console();
-  if (channel.device) {
-    if (channel.position == 0) next_byte();
-    channel.position = 0;
-    channel.fill = 0;
-  } else {
-    while (next_byte() != '\n') {
-    }
-  }
-  CONSOLE_ReadEnds();
-}
 
 int digit_value(char c) {
   if (is_digit(c)) return c - '0';
@@ -101,21 +40,23 @@ long long repeat_count(const char* text, int length) {
   bool hash_seen = false;
   for (; i < length; ++i) {
     if (text[i] == '#') {
-      if (hash_seen) FAILURE_Read(6302);
+      if (hash_seen) FAILURE_Read(FAILURE_Console::CountSecondHash);
       hash_seen = true;
       base = digits_seen ? magnitude : 16;
-      if (base < 2 || base > 36) FAILURE_Read(6303);
+      if (base < 2 || base > 36) FAILURE_Read(FAILURE_Console::CountBadBase);
       magnitude = 0;
       digits_seen = false;
       continue;
     }
     const int digit = digit_value(text[i]);
-    if (digit < 0 || digit >= base) FAILURE_Read(6101);
+    if (digit < 0 || digit >= base)
+      FAILURE_Read(FAILURE_Console::CountBadDigit);
     magnitude = magnitude * base + digit;
-    if (magnitude > count_limit) FAILURE_Read(6100);
+    if (magnitude > count_limit) FAILURE_Read(FAILURE_Console::CountOutOfRange);
     digits_seen = true;
   }
-  if (!negative && magnitude == count_limit) FAILURE_Read(6100);
+  if (!negative && magnitude == count_limit)
+    FAILURE_Read(FAILURE_Console::CountOutOfRange);
   return negative ? -magnitude : magnitude;
 }
 
@@ -137,7 +78,7 @@ float converted(const char* text, int length) {
       break;
     }
   }
-  if (mantissa_digits == 0) FAILURE_Read(6103);
+  if (mantissa_digits == 0) FAILURE_Read(FAILURE_Console::NotANumber);
 
   // What the library converter reads: the mantissa, then "e" and the
   // exponent's sign and digits in place of any other exponent form.
@@ -149,21 +90,23 @@ float converted(const char* text, int length) {
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
       ++i;
     } else if (!is_sign(c)) {
-      FAILURE_Read(6103);
+      FAILURE_Read(FAILURE_Console::NotANumber);
     }
     number[used++] = 'e';
     if (i < length && is_sign(text[i])) number[used++] = text[i++];
-    if (i == length) FAILURE_Read(6103);  // an exponent with no digit
+    if (i == length)
+      FAILURE_Read(FAILURE_Console::NotANumber);  // an exponent with no digit
     for (; i < length; ++i) {
-      if (!is_digit(text[i])) FAILURE_Read(6103);
+      if (!is_digit(text[i])) FAILURE_Read(FAILURE_Console::NotANumber);
       number[used++] = text[i];
     }
   }
   number[used] = '\0';
 
   const double value = std::strtod(number, nullptr);
-  if (std::isinf(value)) FAILURE_Read(6102);
-  if (std::fabs(value) > largest_accepted) FAILURE_Read(6104);
+  if (std::isinf(value)) FAILURE_Read(FAILURE_Console::BeyondDouble);
+  if (std::fabs(value) > largest_accepted)
+    FAILURE_Read(FAILURE_Console::BeyondFloat);
   return static_cast<float>(value);
 }
 
@@ -172,13 +115,7 @@ enum class Form { Plain, Parenthesised, Quoted };
 }  // namespace
 
 void CONSOLE_ReadNumber(float& target) {
-  CONSOLE_Channel& channel = CONSOLE_Console();
   CONSOLE_ReadBegins();
-  // With a shared channel the buffer holds the last output record.
-  if (channel.line_open) {
-    channel.position = 0;
-    channel.fill = 0;
-  }
 
   char text[CONSOLE_ValueChars];
   int length = 0;
@@ -191,36 +128,37 @@ void CONSOLE_ReadNumber(float& target) {
   bool ended_by_line_end = false;
 
   auto append = [&](char c) {
-    if (length == CONSOLE_ValueChars) FAILURE_Read(6505);
+    if (length == CONSOLE_ValueChars)
+      FAILURE_Read(FAILURE_Console::ValueTooLong);
     text[length++] = c;
   };
 
   for (;;) {
-    char c = next_byte();
+    char c = CONSOLE_TakeByte();
 
     if (form == Form::Quoted) {
       if (is_line_end(c)) {
         // The value goes on in the next record, less its first byte.
-        --channel.position;
-        record_advance();
-        next_byte();
+        CONSOLE_StepBack();
+        CONSOLE_EndRecord();
+        CONSOLE_TakeByte();
       } else if (c != delimiter) {
         append(c);
       } else {
-        const char after = next_byte();
+        const char after = CONSOLE_TakeByte();
         if (after == delimiter) {
           append(delimiter);  // doubled, it stands for itself
           continue;
         }
-        if (after == '\n') --channel.position;
+        if (after == '\n') CONSOLE_StepBack();
         break;
       }
       continue;
     }
 
     if (is_line_end(c)) {
-      --channel.position;  // the line end is the next byte again
-      record_advance();
+      CONSOLE_StepBack();  // the line end is the next byte again
+      CONSOLE_EndRecord();
       if (length > 0) ended_at_line_end = true;
       ended_by_line_end = true;
       c = ' ';  // and counts as a blank
@@ -245,9 +183,9 @@ void CONSOLE_ReadNumber(float& target) {
       continue;
     }
     if (c == '*') {
-      if (pending != 0) FAILURE_Read(6503);
+      if (pending != 0) FAILURE_Read(FAILURE_Console::SecondCount);
       const long long count = repeat_count(text, length);
-      if (count == 0) FAILURE_Read(6502);
+      if (count == 0) FAILURE_Read(FAILURE_Console::CountZero);
       pending = count - 1;
       length = 0;
       continue;
@@ -261,10 +199,10 @@ void CONSOLE_ReadNumber(float& target) {
   }
 
   if (length > 0) {
-    if (form != Form::Plain) FAILURE_Read(6504);
+    if (form != Form::Plain) FAILURE_Read(FAILURE_Console::EnclosedNumber);
     target = converted(text, length);
   }
   // A value ended by a line end has had its record advance; so has a null
   // value after a repeat count ended there ("3*" and the line end).
-  if (!ended_at_line_end && !ended_by_line_end) record_advance();
+  if (!ended_at_line_end && !ended_by_line_end) CONSOLE_EndRecord();
 }

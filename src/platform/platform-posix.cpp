@@ -26,6 +26,7 @@ PLATFORM_Failure failure_of(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // the file has reached its size limit: the rest is lost too
       return PLATFORM_Failure::DeviceFull;
     case EACCES:
     case EPERM:

@@ -17,25 +17,21 @@ import tempfile
 import termios
 import time
 
-BANNER = [
-    "-" * 50,
-    "          PROGRAM HELIO_Finder ver. 1.0           ",
-    " Oblicza polozenie Slonca dla czasu uniwersalnego ",
-    "          Autor projekt HELIO_Finder              ",
-    "         e-mail: helio-finder@example.org         ",
-    "       https://helio-finder.example.org           ",
-    "-" * 50,
-]
-QUESTIONS = [
-    " Podaj szerokosc geograficzna:",
-    " Podaj dlugosc geograficzna:",
-    " Podaj rok: ",
-    " Podaj miesiac:",
-    " Podaj dzien:",
-    " Podaj pelna godzine w czasie uniwersalnym:",
-    " Podaj ilosc minut:",
-    " Podaj ilosc sekund:",
-]
+def expected_texts():
+    """The banner, the questions and the result heading, from the test-side
+    copy of the dialogue's texts."""
+    import re
+    texts = {"banner": [], "question": [], "heading": []}
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                        "expected_dialogue.txt")
+    for line in open(path, encoding="ascii"):
+        found = re.match(r'^(banner|question|heading) "(.*)"$', line.rstrip("\n"))
+        if found:
+            texts[found.group(1)].append(found.group(2))
+    return texts["banner"], texts["question"], texts["heading"]
+
+
+BANNER, QUESTIONS, HEADING = expected_texts()
 STOP = b"\r\nStop - Program terminated.\r\n\r\n"
 
 
@@ -48,7 +44,7 @@ def asked(count):
 
 def finished(shown):
     """Every byte of a run that reaches its result line `shown`."""
-    tail = "*" * 46 + "\r\nPolozenie slonca:\r\nKat elewacyjny oraz azymut Slonca\r\n"
+    tail = "".join(line + "\r\n" for line in HEADING)
     return asked(8) + tail.encode() + shown.encode() + STOP
 
 

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogue/failure.h"
 #include "fakes/platform-fake.h"
 
 /// Stops the fuzzer with a message when a property does not hold.
@@ -28,6 +27,16 @@ inline bool FUZZ_Arrangement(std::uint8_t flags) {
   return devices;
 }
 
+/// The message line of a console failure number; empty for one the
+/// program does not have.
+inline std::string FUZZ_ConsoleMessage(int wanted) {
+#define FAILURE_CONSOLE(name, number, message, manual) \
+  if (wanted == number) return message;
+#include "failure/console_failures.inc"
+#undef FAILURE_CONSOLE
+  return {};
+}
+
 /// Whether the bytes are exactly one failure report of a number the program
 /// raises, in the form "CR LF run-time error F6103: READ(CON) CR LF - text
 /// CR LF" or with "M6205: MATH".
@@ -45,8 +54,9 @@ inline bool FUZZ_IsOneReport(const std::string& error) {
   at += 5;
   std::string operation;
   if (letter == 'F') {
-    if (FAILURE_Message(number).empty()) return false;
-    operation = ": READ(CON)\r\n- " + std::string(FAILURE_Message(number));
+    const std::string message = FUZZ_ConsoleMessage(number);
+    if (message.empty()) return false;
+    operation = ": READ(CON)\r\n- " + message;
   } else if (letter == 'M') {
     operation = ": MATH\r\n- ";
   } else {
