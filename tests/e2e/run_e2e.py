@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """End-to-end tests: the built helio_finder run as a user runs it.
 
-Usage: run_e2e.py PATH-TO-HELIO_FINDER {redirected|terminal|faults}
+Usage: run_e2e.py [--emulator COMMAND] [--windows] PATH-TO-HELIO_FINDER
+                  {redirected|terminal|faults|heap} [HELPER]
 
 Each case compares the exact bytes of standard output and standard error and
-the exit status. POSIX only: the terminal cases need a pseudo-terminal.
+the exit status. A program built for another machine runs through its
+emulator (--emulator "qemu-aarch64 -L /usr/aarch64-linux-gnu"). A Windows
+program (--windows) runs under Wine: its console cases compare the screen
+of a tmux pane instead of bytes, since Wine's console rewrites what a
+terminal receives, and the cases that need POSIX signals are left out.
 """
 
 import os
@@ -52,6 +57,17 @@ def report(number, message):
     return ("\r\nrun-time error %s: READ(CON)\r\n- %s\r\n" % (number, message)).encode()
 
 
+# Set from the command line: what runs the program, and whether it is a
+# Windows program under Wine.
+EMULATOR = []
+WINDOWS = False
+
+
+def command(binary):
+    """The argument vector that runs the program here."""
+    return EMULATOR + [binary]
+
+
 NOON = ["52.25", "21", "2004", "6", "21", "12", "0", "0"]
 
 # Answers, then what the run must write and its status. Answers are typed
@@ -87,10 +103,10 @@ def check(name, got, want):
 
 def run_redirected(binary, stdin_bytes, stdin_file=None, **kwargs):
     if stdin_file is not None:
-        process = subprocess.run([binary], stdin=stdin_file, capture_output=True,
+        process = subprocess.run(command(binary), stdin=stdin_file, capture_output=True,
                                  timeout=60, **kwargs)
     else:
-        process = subprocess.run([binary], input=stdin_bytes, capture_output=True,
+        process = subprocess.run(command(binary), input=stdin_bytes, capture_output=True,
                                  timeout=60, **kwargs)
     return process.stdout, process.stderr, process.returncode
 
@@ -132,7 +148,7 @@ class Terminal:
         termios.tcsetattr(slave, termios.TCSANOW, attributes)
         self.output = b""
         self.process = subprocess.Popen(
-            [binary], stdin=slave,
+            command(binary), stdin=slave,
             stdout=subprocess.PIPE if stdout_pipe else slave,
             stderr=subprocess.PIPE, start_new_session=True,
             preexec_fn=lambda: __import__("fcntl").ioctl(0, termios.TIOCSCTTY, 0))
@@ -243,10 +259,96 @@ def terminal(binary):
     check("terminal: interrupt", session.finish(), (asked(3), b"", -signal.SIGINT))
 
 
+class Screen:
+    """The program in a tmux pane, read back as a person sees its console:
+    under Wine, whose console echoes what is typed and rewrites the
+    program's output for the terminal, the screen is what can be compared."""
+
+    count = 0  # panes opened so far, each on a server of its own
+
+    def __init__(self, binary):
+        import shlex
+        Screen.count += 1
+        self.socket = "helio-e2e-%d-%d" % (os.getpid(), Screen.count)
+        line = " ".join(shlex.quote(part) for part in command(binary))
+        self.tmux("new-session", "-d", "-x", "200", "-y", "100", "-s", "e2e",
+                  line + "; echo status=$?; sleep 600")
+
+    def tmux(self, *arguments):
+        return subprocess.run(["tmux", "-L", self.socket] + list(arguments),
+                              check=True, capture_output=True, text=True).stdout
+
+    def lines(self):
+        shown = [line.rstrip() for line in self.tmux("capture-pane", "-p", "-t", "e2e").split("\n")]
+        while shown and not shown[-1]:
+            shown.pop()
+        return shown
+
+    def wait_for(self, text, timeout=60.0):
+        """Waits until the last line shown is `text`."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            shown = self.lines()
+            if shown and shown[-1] == text:
+                return
+            time.sleep(0.05)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", "e2e", "-l", text)
+        self.tmux("send-keys", "-t", "e2e", "Enter")
+
+    def finish(self):
+        """The screen above the shell's status line, and the status."""
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            shown = self.lines()
+            if shown and shown[-1].startswith("status="):
+                break
+            time.sleep(0.05)
+        self.tmux("kill-server")
+        status = int(shown[-1][len("status="):]) if shown and shown[-1].startswith("status=") else None
+        return shown[:-1], status
+
+
+def screen_of(answers, after):
+    """The console screen of a dialogue with these answers, each typed on
+    the line below its question, followed by the lines `after`."""
+    shown = [line.rstrip() for line in BANNER]
+    for question, answer in zip(QUESTIONS, answers):
+        shown += [question.rstrip(), answer]
+    return shown + after
+
+
+def console_screen(binary):
+    """The Windows console cases: the screen as Wine's console shows it."""
+    result = [line for line in HEADING] + [" 57.2 216.4", "Stop - Program terminated.", ""]
+    cases = [
+        ("noon", NOON, screen_of(NOON, result), 0),
+        ("abc", ["52.25", "abc"],
+         screen_of(["52.25", "abc"], ["", "run-time error F6103: READ(CON)",
+                                      "- answer is not a number"]), 1),
+        # A typed line of 130 characters comes with CR LF to 132 bytes, one
+        # read request; one of 131 does not fit, and the refusal comes
+        # before the read has ended its line, so the exit ends it.
+        ("line of 130", ["52.25" + " " * 125] + NOON[1:], screen_of(NOON, result), 0),
+        ("line of 131", ["52.25" + " " * 126],
+         screen_of(["52.25"], ["", "run-time error F6407: READ(CON)",
+                               "- console line longer than the 132-byte record", ""]), 1),
+    ]
+    for name, answers, want, status in cases:
+        screen = Screen(binary)
+        for question, answer in zip(QUESTIONS, answers):
+            screen.wait_for(question.rstrip())
+            screen.type(answer)
+        got = screen.finish()
+        if got != (want, status):
+            failures.append("console: %s\n  got  %r\n  want %r" % (name, got, (want, status)))
+
+
 def run_measured(binary, stdin, stdout=None, preexec_fn=None, argv=None):
     """Runs the program and returns (stdout, stderr, status, peak RSS in KiB)."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        process = subprocess.Popen(argv or [binary], stdin=stdin,
+        process = subprocess.Popen(argv or command(binary), stdin=stdin,
                                    stdout=out if stdout is None else stdout,
                                    stderr=err, preexec_fn=preexec_fn)
         _, wait_status, usage = os.wait4(process.pid, 0)
@@ -302,7 +404,8 @@ def fault_stdout_closed(binary, _):
 
 def fault_stdout_access_denied(binary, deny_write):
     with answers_file(NOON_INPUT) as answers:
-        out, err, status, _ = run_measured(binary, answers, argv=[deny_write, binary])
+        out, err, status, _ = run_measured(binary, answers,
+                                           argv=[deny_write] + command(binary))
     return (out, err, status), (b"", b"\r\nrun-time error F6421: WRITE(CON)\r\n"
                                      b"- access denied writing to standard output\r\n", 1)
 
@@ -339,7 +442,7 @@ def peak_memory(binary, answers):
     interpreter's memory in its peak)."""
     with tempfile.NamedTemporaryFile() as peak:
         got = run_measured(binary, answers,
-                           argv=["/usr/bin/time", "-f", "%M", "-o", peak.name, binary])
+                           argv=["/usr/bin/time", "-f", "%M", "-o", peak.name] + command(binary))
         return got[:3], int(open(peak.name).read().split()[-1])
 
 
@@ -369,7 +472,7 @@ def fault_random_bytes(binary, _):
 
 
 def fault_interrupt_waiting(binary, _):
-    process = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    process = subprocess.Popen(command(binary), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE)
     out = b""
     want = asked(1)[:-2]  # redirected: the question's line is still open
@@ -382,23 +485,32 @@ def fault_interrupt_waiting(binary, _):
     return (out + rest, err, process.returncode), (want, b"", -signal.SIGINT)
 
 
+# Each fault, and whether it needs POSIX itself (left out under Wine): a
+# signal, or a seccomp filter on the program's own descriptor 1, which Wine
+# replaces with one of its own.
 FAULTS = [
-    ("stdout /dev/full", fault_stdout_full),
-    ("stdout a pipe whose reader has gone", fault_stdout_reader_gone),
-    ("stdout closed", fault_stdout_closed),
-    ("stdout access denied", fault_stdout_access_denied),
-    ("stdin closed", fault_stdin_closed),
-    ("stdin a directory", fault_stdin_directory),
-    ("stdin /dev/null", fault_stdin_null),
-    ("input ends after each answer", fault_input_ends_early),
-    ("100 MB line before the first answer", fault_long_line),
-    ("1 MB of random bytes", fault_random_bytes),
-    ("interrupt while waiting", fault_interrupt_waiting),
+    ("stdout /dev/full", fault_stdout_full, False),
+    ("stdout a pipe whose reader has gone", fault_stdout_reader_gone, False),
+    ("stdout closed", fault_stdout_closed, False),
+    ("stdout access denied", fault_stdout_access_denied, True),
+    ("stdin closed", fault_stdin_closed, False),
+    ("stdin a directory", fault_stdin_directory, False),
+    ("stdin /dev/null", fault_stdin_null, False),
+    ("input ends after each answer", fault_input_ends_early, False),
+    ("100 MB line before the first answer", fault_long_line, False),
+    ("1 MB of random bytes", fault_random_bytes, False),
+    ("interrupt while waiting", fault_interrupt_waiting, True),
 ]
 
 
 def faults(binary, deny_write):
-    for name, fault in FAULTS:
+    for name, fault, posix_only in FAULTS:
+        if posix_only and WINDOWS:
+            print("left out under Wine: " + name)
+            continue
+        if fault is fault_stdout_access_denied and deny_write == "none":
+            print("left out, no seccomp launcher in this build: " + name)
+            continue
         got, want = fault(binary, deny_write)
         if got != want:
             failures.append("%s:\n  got  %r\n  want %r" % (name, got, want))
@@ -438,8 +550,19 @@ def heap(binary, empty_main):
 
 
 def main():
-    binary, group, extra = sys.argv[1], sys.argv[2], sys.argv[3:]
-    groups = {"redirected": redirected, "terminal": terminal, "faults": faults, "heap": heap}
+    global EMULATOR, WINDOWS
+    arguments = sys.argv[1:]
+    while arguments and arguments[0].startswith("--"):
+        option = arguments.pop(0)
+        if option == "--emulator":
+            EMULATOR = arguments.pop(0).split()
+        elif option == "--windows":
+            WINDOWS = True
+        else:
+            raise SystemExit("unknown option " + option)
+    binary, group, extra = arguments[0], arguments[1], arguments[2:]
+    groups = {"redirected": redirected, "terminal": console_screen if WINDOWS else terminal,
+              "faults": faults, "heap": heap}
     groups[group](binary, *extra)
     for failure in failures:
         print("FAILED", failure)
