@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     std::perror("deny_write: seccomp");
     return 2;
   }
-  execv(argv[1], argv + 1);
-  std::perror("deny_write: execv");
+  execvp(argv[1], argv + 1);
+  std::perror("deny_write: execvp");
   return 2;
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Measures how far SOLAR_Angles lies from a high-precision reference.
 
-Usage: accuracy.py PATH-TO-SOLAR_GRID OUTPUT-DIRECTORY [POINTS]
+Usage: accuracy.py PATH-TO-SOLAR_GRID PATH-TO-HELIO_FINDER OUTPUT-DIRECTORY [POINTS]
 
 Draws a fixed random sample of places and moments (years 1900 to 2100, every
 hour of the day, latitudes -89 to 89, longitudes round the globe), computes
-each with the program's own code (solar_grid) and with astropy, and writes
-accuracy.md and its plots into OUTPUT-DIRECTORY.
+each with the program's own code (solar_grid: the float results and the
+result line's fields) and with astropy, and writes accuracy.md and its plots
+into OUTPUT-DIRECTORY. A part of the sample also runs through the program
+itself, whose printed result lines must match solar_grid's fields.
 
 astropy runs offline: no IERS download, its bundled tables only, and where
 they end the degraded values are accepted (what that costs is measured and
@@ -38,6 +40,8 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 SEED = 20261221
 POINTS = 120000
+# Moments of the sample that also run through the program itself.
+DIALOGUES = 300
 # Each band holds its first year up to, not including, its last; the last
 # band holds 2100 whole.
 BANDS = [("1950-2050", 1950, 2050), ("1900-1950", 1900, 1950), ("2050-2100", 2050, 2101)]
@@ -103,8 +107,24 @@ def program(solar_grid, s):
         for i in range(len(s["year"])))
     out = subprocess.run([solar_grid], input=lines.encode(), capture_output=True,
                          check=True).stdout.split()
-    values = np.array(out, dtype=float).reshape(-1, 2)
-    return values[:, 0], values[:, 1]
+    values = np.array(out, dtype=float).reshape(-1, 4)
+    return values[:, 0], values[:, 1], values[:, 2], values[:, 3]
+
+
+def dialogues(helio_finder, s, count):
+    """Runs the first `count` moments of the sample through the program, as
+    a user would with piped answers, and returns the printed elevation and
+    azimuth of each result line."""
+    printed = []
+    for i in range(count):
+        answers = "%r\n%r\n%d\n%d\n%d\n%d\n%d\n%d\n" % (
+            s["latitude"][i], s["longitude"][i], s["year"][i], s["month"][i],
+            s["day"][i], s["hour"][i], s["minute"][i], s["second"][i])
+        out = subprocess.run([helio_finder], input=answers.encode(), capture_output=True,
+                             check=True).stdout.split(b"\r\n")
+        line = out[out.index(b"Kat elewacyjny oraz azymut Slonca") + 1]
+        printed.append((float(line[:5]), float(line[5:])))
+    return np.array(printed)
 
 
 def reference(s):
@@ -134,16 +154,25 @@ def figures(error):
 
 
 def main():
-    solar_grid, out_dir = sys.argv[1], sys.argv[2]
-    points = int(sys.argv[3]) if len(sys.argv) > 3 else POINTS
+    solar_grid, helio_finder, out_dir = sys.argv[1], sys.argv[2], sys.argv[3]
+    points = int(sys.argv[4]) if len(sys.argv) > 4 else POINTS
     warnings.simplefilter("ignore")
     s = sample(points)
-    elevation, azimuth = program(solar_grid, s)
+    elevation, azimuth, printed_elevation, printed_azimuth = program(solar_grid, s)
+    # The fields solar_grid prints are those of the program's result line.
+    checked = min(DIALOGUES, points)
+    shown = dialogues(helio_finder, s, checked)
+    if not (np.array_equal(shown[:, 0], printed_elevation[:checked])
+            and np.array_equal(shown[:, 1], printed_azimuth[:checked])):
+        raise SystemExit("the program's result lines differ from solar_grid's fields")
     geometric = geometric_from_refracted(elevation)
     ref_airless, ref_refracted, ref_azimuth, time = reference(s)
 
     geometric_error = geometric - ref_airless
     refracted_error = elevation - ref_refracted
+    printed_error = printed_elevation - ref_refracted
+    printed_azimuth_error = ((printed_azimuth - ref_azimuth + 180.0) % 360.0 - 180.0) \
+        * np.cos(np.radians(ref_airless))
     azimuth_error = ((azimuth - ref_azimuth + 180.0) % 360.0 - 180.0) * np.cos(np.radians(ref_airless))
     year = s["year"] + (time.jd - Time({"year": s["year"], "month": np.ones_like(s["year"]),
                                         "day": np.ones_like(s["year"])},
@@ -156,6 +185,7 @@ def main():
                      figures(geometric_error[band]),
                      figures(refracted_error[band & (ref_refracted > 0)]),
                      figures(refracted_error[band & (ref_refracted > 5)]),
+                     figures(printed_error[band & (ref_refracted > 5)]),
                      figures(azimuth_error[band])))
 
     decades = []
@@ -173,13 +203,16 @@ def main():
 
     modern = (year >= 1950) & (year < 2100)
     summary = (figures(refracted_error[modern & (ref_refracted > 5)]),
-               figures(azimuth_error[modern]))
+               figures(azimuth_error[modern]),
+               figures(printed_error[modern & (ref_refracted > 5)]),
+               figures(printed_azimuth_error[modern]))
 
     plot_year(out_dir, year, geometric_error, azimuth_error)
     plot_elevation(out_dir, modern, ref_airless, ref_refracted, geometric_error,
                    refracted_error)
     plot_refraction(out_dir, ref_airless, ref_refracted)
-    write_report(out_dir, points, rows, decades, moved, year, tt_minus_ut1, summary)
+    write_report(out_dir, points, rows, decades, moved, year, tt_minus_ut1, summary,
+                 checked)
 
 
 def plot_year(out_dir, year, geometric_error, azimuth_error):
@@ -247,7 +280,8 @@ def plot_refraction(out_dir, ref_airless, ref_refracted):
     plt.close(fig)
 
 
-def write_report(out_dir, points, rows, decades, moved, year, tt_minus_ut1, summary):
+def write_report(out_dir, points, rows, decades, moved, year, tt_minus_ut1, summary,
+                 checked):
     before = year < 1949
     in_2100 = year >= 2100
     lines = []
@@ -262,22 +296,32 @@ def write_report(out_dir, points, rows, decades, moved, year, tt_minus_ut1, summ
         "at random with a fixed seed: years 1900 to 2100, every hour of the day, latitudes "
         "-89 to 89 degrees, longitudes round the globe. The reference is astropy %s "
         "(`get_sun` and an `AltAz` frame at sea level), taking the moment as UT1. All "
-        "figures are in degrees, over the absolute error." % (points, __import__("astropy").__version__))
+        "figures are in degrees, over the absolute error. The computed value is the "
+        "float result; the printed value is that result as the result line shows it, "
+        "rounded to one decimal, which adds up to 0.05 degrees of its own. The first %d "
+        "moments also ran through the program itself, with piped answers: its result "
+        "lines are those the printed figures use." % (points, __import__("astropy").__version__,
+                                                       checked))
     add("")
-    add("**In short:** from 1950 to 2099, above 5 degrees of elevation, the printed "
+    add("**In short:** from 1950 to 2099, above 5 degrees of elevation, the computed "
         "elevation lies within %s degrees of the reference (RMS %s), and the azimuth "
-        "within %s degrees on the sky (RMS %s). Before 1949, and in 2100, a date can be "
-        "taken a day late, up to 0.4 degrees off."
-        % (summary[0][0], summary[0][2], summary[1][0], summary[1][2]))
+        "within %s degrees on the sky (RMS %s). As printed, to one decimal, the "
+        "elevation lies within %s degrees (RMS %s) and the azimuth within %s degrees on "
+        "the sky (RMS %s). Before 1949, and in 2100, a date can be taken a day late, up "
+        "to 0.4 degrees off."
+        % (summary[0][0], summary[0][2], summary[1][0], summary[1][2],
+           summary[2][0], summary[2][2], summary[3][0], summary[3][2]))
     add("")
     add("| years | points | geometric elevation: max / 99th pct / RMS "
         "| refracted, elevation > 0: max / 99th / RMS "
         "| refracted, elevation > 5: max / 99th / RMS "
+        "| printed, elevation > 5: max / 99th / RMS "
         "| azimuth x cos(elevation): max / 99th / RMS |")
-    add("|---|---|---|---|---|---|")
-    for name, count, geo, r0, r5, az in rows:
-        add("| %s | %d | %s / %s / %s | %s / %s / %s | %s / %s / %s | %s / %s / %s |"
-            % ((name, count) + geo[:3] + r0[:3] + r5[:3] + az[:3]))
+    add("|---|---|---|---|---|---|---|")
+    for name, count, geo, r0, r5, p5, az in rows:
+        add("| %s | %d | %s / %s / %s | %s / %s / %s | %s / %s / %s | %s / %s / %s "
+            "| %s / %s / %s |"
+            % ((name, count) + geo[:3] + r0[:3] + r5[:3] + p5[:3] + az[:3]))
     add("")
     add("![Error by year](accuracy-year.png)")
     add("")

@@ -2,10 +2,12 @@
 // each input line holds the eight answers of a dialogue (latitude,
 // longitude, year, month, day, hour, minutes, seconds), and each output line
 // the elevation and azimuth that the dialogue would compute, to the float's
-// last bit.
+// last bit, then the two as the result line prints them.
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
+#include "dialogue/fixed_field.h"
 #include "solar/calendar.h"
 #include "solar/solar.h"
 
@@ -29,8 +31,11 @@ int main() {
     float elevation = 0.0f;
     SOLAR_Angles(year, day_of_year, decimal_hour, latitude, longitude, azimuth,
                  elevation);
-    std::printf("%.9g %.9g\n", static_cast<double>(elevation),
-                static_cast<double>(azimuth));
+    char shown[2][7] = {};
+    FIXED_Field(elevation, 1, std::span<char>(shown[0], 6));
+    FIXED_Field(azimuth, 1, std::span<char>(shown[1], 6));
+    std::printf("%.9g %.9g %s %s\n", static_cast<double>(elevation),
+                static_cast<double>(azimuth), shown[0], shown[1]);
   }
   return 0;
 }
