@@ -387,6 +387,21 @@ def fault_stdout_full(binary, _):
                            b"- device full writing to standard output\r\n", 1)
 
 
+def fault_stdout_file_size_limit(binary, _):
+    """A file that reaches its size limit loses the rest of the output, as a
+    full disk does: the run ends with the device-full report."""
+    import resource
+
+    def limit():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (500, 500))
+
+    with answers_file(NOON_INPUT) as answers:
+        out, err, status, _ = run_measured(binary, answers, preexec_fn=limit)
+    return (out, err, status), (NOON_OUTPUT[:500], b"\r\nrun-time error F6422: WRITE(CON)\r\n"
+                                b"- device full writing to standard output\r\n", 1)
+
+
 def fault_stdout_reader_gone(binary, _):
     reader, writer = os.pipe()
     os.close(reader)
@@ -486,10 +501,12 @@ def fault_interrupt_waiting(binary, _):
 
 
 # Each fault, and whether it needs POSIX itself (left out under Wine): a
-# signal, or a seccomp filter on the program's own descriptor 1, which Wine
-# replaces with one of its own.
+# signal, a file size limit (which Wine reports as a general failure, not a
+# full disk), or a seccomp filter on the program's own descriptor 1, which
+# Wine replaces with one of its own.
 FAULTS = [
     ("stdout /dev/full", fault_stdout_full, False),
+    ("stdout a file at its size limit", fault_stdout_file_size_limit, True),
     ("stdout a pipe whose reader has gone", fault_stdout_reader_gone, False),
     ("stdout closed", fault_stdout_closed, False),
     ("stdout access denied", fault_stdout_access_denied, True),
