@@ -175,6 +175,15 @@ TEST_F(ConsoleRecords, RecordLongerThanTheBufferGoesOutInPieces) {
   EXPECT_EQ(FAKE().output_writes[2].size(), 180u - 132u);
 }
 
+TEST_F(ConsoleRecords, FieldWiderThanTheBufferIsCutToIt) {
+  open(false);
+  CONSOLE_Text("x");
+  const float value[] = {1.0f};
+  CONSOLE_Fixed(value, 200, 1);
+  // One field of 132: the control blank, then 128 blanks and "1.0".
+  EXPECT_EQ(FAKE().output, "x\r\n" + std::string(128, ' ') + "1.0");
+}
+
 TEST_F(ConsoleRecords, StopRightAfterARead) {
   for (bool devices : {true, false}) {
     SCOPED_TRACE(devices ? "console" : "redirected");

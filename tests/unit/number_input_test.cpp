@@ -88,6 +88,8 @@ TEST(ReadNumber, AcceptsEveryAnswerForm) {
       {",52", untouched},
       {"/", untouched},
       {"()", untouched},
+      {"( )", untouched},  // blanks are passed over in parentheses
+      {"(/", untouched},
       {"''", untouched},
       {"\"\"", untouched},
       {"3*52", 52.0f},
@@ -99,6 +101,9 @@ TEST(ReadNumber, AcceptsEveryAnswerForm) {
       {"2#11*6", 6.0f},
       {"36#z*6", 6.0f},
       {"3.4028234e38", 3.4028234e38f},
+      // The largest float plus 2^75, the next double above it, still
+      // rounds to the largest float.
+      {"3.4028234663852890e38", 3.4028234e38f},
       {"-3.4028234e38", -3.4028234e38f},
       {"1e-50", 0.0f},
       {"-1e-400", -0.0f},
@@ -151,6 +156,15 @@ TEST(ReadNumber, FailuresEndTheRunWithTheirNumber) {
       {{"1e400\n"}, "run-time error F6102: READ(CON)"},
       {{"1e40\n"}, "run-time error F6104: READ(CON)"},
       {{"3.4028235e38\n"}, "run-time error F6104: READ(CON)"},
+      {{"3.4028234663852894e38\n"}, "run-time error F6104: READ(CON)"},
+      {{"1.7976931348623157e308\n"}, "run-time error F6104: READ(CON)"},
+      {{"1.7976931348623159e308\n"}, "run-time error F6102: READ(CON)"},
+      {{"5x5\n"}, "run-time error F6103: READ(CON)"},
+      {{"1e5x\n"}, "run-time error F6103: READ(CON)"},
+      {{"(5,2)\n"}, "run-time error F6504: READ(CON)"},  // a comma is kept
+      {{"(,)\n"}, "run-time error F6504: READ(CON)"},
+      {{"(5 2)\n"}, "run-time error F6504: READ(CON)"},
+      {{"' '\n"}, "run-time error F6504: READ(CON)"},  // so is a blank
       {{"(52)\n"}, "run-time error F6504: READ(CON)"},
       {{"'52'\n"}, "run-time error F6504: READ(CON)"},
       {{"(52\n", "\n", "1)\n"}, "run-time error F6504: READ(CON)"},
@@ -225,6 +239,14 @@ TEST(ReadNumber, DiscardsTheRestOfTheRecord) {
     const Outcome outcome = read_answers(false, {input}, 3);
     EXPECT_EQ(outcome.status, -1);
     EXPECT_EQ(outcome.values, (std::vector<float>{52.0f, 1.0f, 3.0f}));
+  }
+  // A CR alone ends a value as a line end does, but redirected input is
+  // dropped up to the next LF: what follows the CR on its line is lost.
+  for (const char* input : {"52\r21\n7\n", "52\r\r\n7\n"}) {
+    SCOPED_TRACE(input);
+    const Outcome outcome = read_answers(false, {input}, 2);
+    EXPECT_EQ(outcome.status, -1);
+    EXPECT_EQ(outcome.values, (std::vector<float>{52.0f, 7.0f}));
   }
   // On a console each request is one typed line; the rest of it is dropped.
   const Outcome typed =

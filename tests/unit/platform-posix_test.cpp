@@ -260,6 +260,44 @@ TEST_F(Interrupted, WriteGoesOnAfterAShortCount) {
   EXPECT_TRUE(arrived == bytes) << arrived.size() << " bytes arrived";
 }
 
+TEST_F(Interrupted, WriteInterruptedBeforeAnyByteIsRetried) {
+  // The pipe is full before the write begins, so the signal comes while
+  // nothing has moved and the write fails with EINTR; the layer asks again.
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const int flags = fcntl(pipe_ends[1], F_GETFL);
+  fcntl(pipe_ends[1], F_SETFL, flags | O_NONBLOCK);
+  std::size_t filled = 0;
+  char block[4096] = {};
+  for (ssize_t put; (put = write(pipe_ends[1], block, sizeof block)) > 0;) {
+    filled += static_cast<std::size_t>(put);
+  }
+  fcntl(pipe_ends[1], F_SETFL, flags);
+  std::size_t drained = 0;
+  std::thread reader([&] {
+    usleep(300000);
+    char chunk[65536];
+    for (;;) {
+      const ssize_t got = read(pipe_ends[0], chunk, sizeof chunk);
+      if (got <= 0) break;
+      drained += static_cast<std::size_t>(got);
+    }
+  });
+  PLATFORM_Transfer sent;
+  {
+    Substitute in_place(2, pipe_ends[1]);
+    close(pipe_ends[1]);
+    alarm_in(100000);
+    sent = PLATFORM_Write(PLATFORM_Stream::Error, "abc", 3);
+  }
+  reader.join();
+  close(pipe_ends[0]);
+  EXPECT_EQ(alarms, 1);
+  EXPECT_EQ(sent.failure, PLATFORM_Failure::None);
+  EXPECT_EQ(sent.bytes, 3u);
+  EXPECT_EQ(drained, filled + 3);
+}
+
 TEST_F(PlatformPosix, WriteBeyondTheFileSizeLimitIsDeviceFull) {
   // The file has reached its size limit: the rest of the output is lost,
   // as on a full disk.
