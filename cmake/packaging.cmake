@@ -1,0 +1,98 @@
+# What a user installs: the files of the package, and CPack's settings for
+# the Debian package (on Linux) and the zip (on Windows). The version is the
+# project's.
+
+# The version is project()'s. The banner, the changelog's latest entry and
+# the package names in the README show it too; they must agree.
+function(helio_check_version file pattern)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/${file} lines REGEX "${pattern}")
+  if(NOT lines)
+    message(FATAL_ERROR "${file} shows no version where it should")
+  endif()
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "${pattern}" found "${line}")
+    if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+      message(FATAL_ERROR "${file} shows version ${CMAKE_MATCH_1} where the "
+                          "project is ${PROJECT_VERSION} (project() in "
+                          "CMakeLists.txt): change them together")
+    endif()
+  endforeach()
+endfunction()
+helio_check_version(src/dialogue/driver.cpp "PROGRAM HELIO_Finder ver\\. ([0-9.]+)")
+helio_check_version(packaging/changelog "^helio-finder \\(([0-9.]+)\\)")
+helio_check_version(README.md "helio-finder[_-]([0-9.]+)[_-]")
+
+set(manual ${PROJECT_BINARY_DIR}/helio_finder.1)
+helio_manual(${manual})
+
+if(WIN32)
+  # The program, a README.txt and the manual as text, with CR LF line ends.
+  install(TARGETS helio_finder RUNTIME DESTINATION .)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt
+                 ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  add_custom_command(OUTPUT helio_finder.txt
+    COMMAND ${CMAKE_COMMAND} -DMANUAL=${manual}
+            -DOUTPUT=${PROJECT_BINARY_DIR}/helio_finder.txt
+            -P ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
+    DEPENDS ${manual} ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake)
+  add_custom_target(manual_text ALL DEPENDS helio_finder.txt)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt
+                ${PROJECT_BINARY_DIR}/helio_finder.txt
+          DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME
+      helio-finder-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
+else()
+  # The program, the manual gzipped, and the copyright and changelog that
+  # every Debian package carries.
+  install(TARGETS helio_finder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/helio-finder)
+  foreach(file ${manual} ${PROJECT_SOURCE_DIR}/packaging/changelog)
+    get_filename_component(name ${file} NAME)
+    add_custom_command(OUTPUT ${name}.gz
+      COMMAND gzip -9 -n -c ${file} > ${name}.gz
+      DEPENDS ${file})
+    list(APPEND gzipped ${PROJECT_BINARY_DIR}/${name}.gz)
+  endforeach()
+  add_custom_target(gzipped_docs ALL DEPENDS ${gzipped})
+  install(FILES ${PROJECT_BINARY_DIR}/helio_finder.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+                ${PROJECT_BINARY_DIR}/changelog.gz
+          DESTINATION ${doc})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+          RENAME helio-finder)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+endif()
+
+set(CPACK_PACKAGE_NAME helio-finder)
+set(CPACK_PACKAGE_VENDOR "HELIO_Finder project")
+set(CPACK_PACKAGE_CONTACT "HELIO_Finder project <helio-finder@example.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "elevation and azimuth of the Sun for a place and a moment")
+set(CPACK_PACKAGE_DESCRIPTION
+    "HELIO_Finder asks, in Polish, for a place (latitude, longitude) and a
+moment in universal time, and prints the Sun's elevation, corrected for
+atmospheric refraction, and its azimuth, in degrees with one decimal.
+Its dialogue and every byte it writes are fixed, so scripts can pipe the
+answers in and compare the output byte for byte.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+# The archives take the time of the last commit (see package_time.cmake).
+execute_process(COMMAND git log -1 --format=%ct
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  OUTPUT_VARIABLE CPACK_HELIO_FILE_TIME OUTPUT_STRIP_TRAILING_WHITESPACE
+  ERROR_QUIET)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_time.cmake)
+
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://helio-finder.example.org")
+
+include(CPack)

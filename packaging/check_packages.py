@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Checks the packages as a user meets them.
+
+Usage: check_packages.py deb PACKAGE
+       check_packages.py zip ZIP WINE-RUN WINE-PREFIX
+       check_packages.py reproducible SOURCE DEB ZIP FOLDER CXXFLAGS LDFLAGS
+
+deb: lintian passes it with no error or warning; it installs into a
+throw-away root with dpkg, where the installed program answers the README's
+example byte for byte and man finds its page; it removes cleanly.
+zip: it holds the program, a README.txt with CR LF line ends and the manual;
+unpacked, the program runs the README's example under Wine and needs no DLL
+beside it. reproducible: the packages built again from scratch, in other
+folders and at another time, are the same bytes.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import run_e2e  # noqa: E402  (the expected dialogue)
+
+EXAMPLE = "".join(answer + "\n" for answer in run_e2e.NOON).encode()
+EXAMPLE_OUTPUT = (run_e2e.finished(" 57.2 216.4"), b"", 0)
+failures = []
+
+
+def expect(what, got, want):
+    if got != want:
+        failures.append("%s:\n  got  %r\n  want %r" % (what, got, want))
+
+
+def answer(argv, cwd=None):
+    process = subprocess.run(argv, input=EXAMPLE, capture_output=True, cwd=cwd, timeout=120)
+    return process.stdout, process.stderr, process.returncode
+
+
+def check_deb(package):
+    lint = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", package],
+                          capture_output=True, text=True)
+    print("lintian:\n" + (lint.stdout or "(no tags)\n"))
+    expect("lintian's verdict", lint.returncode, 0)
+
+    with tempfile.TemporaryDirectory() as root:
+        admin = os.path.join(root, "var", "lib", "dpkg")
+        for folder in ("info", "updates", "triggers"):
+            os.makedirs(os.path.join(admin, folder))
+        open(os.path.join(admin, "status"), "w").close()
+        dpkg = ["dpkg", "--root=" + root, "--log=/dev/null", "--force-not-root",
+                "--force-depends", "--force-script-chrootless"]
+        installed = subprocess.run(dpkg + ["--install", package], capture_output=True, text=True)
+        expect("dpkg --install", installed.returncode, 0)
+        # The throw-away root has no libc6 of its own: the only complaint.
+        complaints = [line for line in installed.stderr.splitlines()
+                      if line.strip() and "libc6" not in line and "dependency problems" not in line]
+        expect("what dpkg --install says besides the missing libc6", complaints, [])
+
+        program = os.path.join(root, "usr", "bin", "helio_finder")
+        expect("the installed program answers the README's example", answer([program]),
+               EXAMPLE_OUTPUT)
+        manual = subprocess.run(["man", "-w", "helio_finder"], capture_output=True, text=True,
+                                env=dict(os.environ, MANPATH=os.path.join(root, "usr", "share", "man")))
+        expect("man -w helio_finder", manual.stdout.strip(),
+               os.path.join(root, "usr", "share", "man", "man1", "helio_finder.1.gz"))
+
+        removed = subprocess.run(dpkg + ["--purge", "helio-finder"], capture_output=True, text=True)
+        expect("dpkg --purge", removed.returncode, 0)
+        left = [os.path.join(path, name) for path, _, names in os.walk(os.path.join(root, "usr"))
+                for name in names]
+        expect("files left after the purge", left, [])
+
+
+def check_zip(package, wine_run, prefix):
+    folder = os.path.basename(package)[:-len(".zip")]
+    with zipfile.ZipFile(package) as archive:
+        names = sorted(name for name in archive.namelist() if not name.endswith("/"))
+        expect("the zip's files", names,
+               sorted(folder + "/" + name for name in ("README.txt", "helio_finder.exe",
+                                                        "helio_finder.txt")))
+        for text in ("README.txt", "helio_finder.txt"):
+            data = archive.read(folder + "/" + text)
+            expect(text + " ends every line in CR LF",
+                   data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"), True)
+        with tempfile.TemporaryDirectory() as unpacked:
+            archive.extractall(unpacked)
+            where = os.path.join(unpacked, folder)
+            expect("the unpacked program answers the README's example under Wine",
+                   answer([wine_run, prefix, "./helio_finder.exe"], cwd=where), EXAMPLE_OUTPUT)
+            dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p",
+                                   os.path.join(where, "helio_finder.exe")],
+                                  capture_output=True, text=True).stdout
+            dlls = sorted(line.split()[-1].lower() for line in dump.splitlines()
+                          if "DLL Name:" in line)
+            print("DLLs the program imports: " + " ".join(dlls))
+            expect("the program imports only the system's own DLLs",
+                   [dll for dll in dlls if dll not in ("kernel32.dll", "msvcrt.dll")], [])
+
+
+def check_reproducible(source, deb, zip_file, folder, cxx_flags, linker_flags):
+    shutil.rmtree(folder, ignore_errors=True)
+    builds = [
+        (deb, ["-DCMAKE_CXX_FLAGS=" + cxx_flags, "-DCMAKE_EXE_LINKER_FLAGS=" + linker_flags]),
+        (zip_file, ["-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(source, "cmake", "mingw-w64-x86_64.cmake")]),
+    ]
+    for made, options in builds:
+        build = os.path.join(folder, os.path.basename(made))
+        for step in (["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
+                      "-DHELIO_TESTS=OFF"] + options,
+                     ["cmake", "--build", build, "--parallel"],
+                     ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", build]):
+            subprocess.run(step, check=True, capture_output=True)
+        again = os.path.join(build, os.path.basename(made))
+        with open(made, "rb") as first, open(again, "rb") as second:
+            expect(os.path.basename(made) + " built again is the same bytes",
+                   first.read() == second.read(), True)
+
+
+def main():
+    checks = {"deb": check_deb, "zip": check_zip, "reproducible": check_reproducible}
+    checks[sys.argv[1]](*sys.argv[2:])
+    for failure in failures:
+        print("FAILED " + failure)
+    print("%s: %s" % (sys.argv[1], "%d failed" % len(failures) if failures else "all passed"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
