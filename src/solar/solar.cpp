@@ -52,9 +52,17 @@ constexpr float two = 2.0f;
 constexpr float one = 1.0f;
 constexpr float zero = 0.0f;
 
-SOLAR_Circle circle_constants() {
+// The circle constants: pi, 2 pi and the degree-to-radian factor, each
+// rounded to float once.
+struct Circle {
+  float pi;
+  float two_pi;
+  float rad;
+};
+
+Circle circle_constants() {
   const double pi = std::atan(wide(one)) * wide(leap_cycle);
-  SOLAR_Circle circle{};
+  Circle circle{};
   circle.pi = MATH_Store(pi);
   circle.two_pi = MATH_Store(pi * wide(two));  // from the unrounded pi
   circle.rad = MATH_Store(wide(circle.pi) / wide(half_circle));
@@ -62,7 +70,7 @@ SOLAR_Circle circle_constants() {
 }
 
 // Computed once, before the first call, and kept widened for the sums.
-const SOLAR_Circle circle = circle_constants();
+const Circle circle = circle_constants();
 const double pi = wide(circle.pi);
 const double two_pi = wide(circle.two_pi);
 const double rad = wide(circle.rad);
@@ -83,8 +91,6 @@ float normalised(double value, float modulus) {
 double clamped_asin(double x) { return MATH_Asin(std::clamp(x, -1.0, 1.0)); }
 
 }  // namespace
-
-const SOLAR_Circle& SOLAR_CircleConstants() { return circle; }
 
 void SOLAR_Angles(const float& year, const float& day_of_year,
                   const float& decimal_hour, float& latitude,

@@ -12,15 +12,4 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
                   const float& decimal_hour, float& latitude,
                   const float& longitude, float& azimuth, float& elevation);
 
-/// The circle constants of the computation: pi, 2 pi and the degree-to-radian
-/// factor, each rounded to float once.
-struct SOLAR_Circle {
-  float pi;
-  float two_pi;
-  float rad;
-};
-
-/// The circle constants as computed at start-up.
-const SOLAR_Circle& SOLAR_CircleConstants();
-
 #endif  // HELIO_SOLAR_SOLAR_H_

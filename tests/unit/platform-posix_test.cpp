@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/seccomp_refusal.h"
 #include "platform/platform.h"
 
 namespace {
@@ -223,6 +224,32 @@ TEST_F(Interrupted, BlockingReadIsRetried) {
   close(pipe_ends[1]);
 }
 
+// Reads a pipe to its end on a thread of its own, from 300 ms on: until
+// then a write into the full pipe blocks.
+class LateReader {
+ public:
+  explicit LateReader(int descriptor)
+      : thread_([this, descriptor] {
+          usleep(300000);
+          char chunk[65536];
+          for (;;) {
+            const ssize_t got = read(descriptor, chunk, sizeof chunk);
+            if (got <= 0) break;
+            arrived_.append(chunk, static_cast<std::size_t>(got));
+          }
+        }) {}
+
+  /// Everything read, once the writing end has closed.
+  const std::string& arrived() {
+    thread_.join();
+    return arrived_;
+  }
+
+ private:
+  std::string arrived_;
+  std::thread thread_;
+};
+
 TEST_F(Interrupted, WriteGoesOnAfterAShortCount) {
   // A megabyte into a pipe nobody reads yet: the write blocks once the pipe
   // is full, the signal cuts it short, and the layer writes the rest.
@@ -235,16 +262,7 @@ TEST_F(Interrupted, WriteGoesOnAfterAShortCount) {
     }
     return text;
   }();
-  std::string arrived;
-  std::thread reader([&] {
-    usleep(300000);
-    char chunk[65536];
-    for (;;) {
-      const ssize_t got = read(pipe_ends[0], chunk, sizeof chunk);
-      if (got <= 0) break;
-      arrived.append(chunk, static_cast<std::size_t>(got));
-    }
-  });
+  LateReader reader(pipe_ends[0]);
   PLATFORM_Transfer sent;
   {
     Substitute in_place(2, pipe_ends[1]);
@@ -252,7 +270,7 @@ TEST_F(Interrupted, WriteGoesOnAfterAShortCount) {
     alarm_in(100000);
     sent = PLATFORM_Write(PLATFORM_Stream::Error, bytes.data(), bytes.size());
   }
-  reader.join();
+  const std::string& arrived = reader.arrived();
   close(pipe_ends[0]);
   EXPECT_EQ(alarms, 1);
   EXPECT_EQ(sent.failure, PLATFORM_Failure::None);
@@ -273,16 +291,7 @@ TEST_F(Interrupted, WriteInterruptedBeforeAnyByteIsRetried) {
     filled += static_cast<std::size_t>(put);
   }
   fcntl(pipe_ends[1], F_SETFL, flags);
-  std::size_t drained = 0;
-  std::thread reader([&] {
-    usleep(300000);
-    char chunk[65536];
-    for (;;) {
-      const ssize_t got = read(pipe_ends[0], chunk, sizeof chunk);
-      if (got <= 0) break;
-      drained += static_cast<std::size_t>(got);
-    }
-  });
+  LateReader reader(pipe_ends[0]);
   PLATFORM_Transfer sent;
   {
     Substitute in_place(2, pipe_ends[1]);
@@ -290,7 +299,7 @@ TEST_F(Interrupted, WriteInterruptedBeforeAnyByteIsRetried) {
     alarm_in(100000);
     sent = PLATFORM_Write(PLATFORM_Stream::Error, "abc", 3);
   }
-  reader.join();
+  const std::size_t drained = reader.arrived().size();
   close(pipe_ends[0]);
   EXPECT_EQ(alarms, 1);
   EXPECT_EQ(sent.failure, PLATFORM_Failure::None);
@@ -321,36 +330,13 @@ TEST_F(PlatformPosix, WriteBeyondTheFileSizeLimitIsDeviceFull) {
   std::fclose(file);
 }
 
-#if defined(__x86_64__)
-constexpr unsigned this_arch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr unsigned this_arch = AUDIT_ARCH_AARCH64;
-#endif
-
 // In a child that the system refuses every write to standard error with
 // the given errno: what the layer makes of it. -1 when the refusal cannot
 // be set up (under an emulator that keeps seccomp to itself).
 int failure_for_errno(int error) {
   const pid_t child = fork();
   if (child == 0) {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, this_arch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 2, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K,
-                 SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program = {
-        static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
-      _exit(100);
-    }
+    if (!SECCOMP_RefuseWrites(2, error)) _exit(100);
     const PLATFORM_Transfer sent =
         PLATFORM_Write(PLATFORM_Stream::Error, "abc", 3);
     _exit(sent.bytes == 0 ? static_cast<int>(sent.failure) : 99);

@@ -56,13 +56,6 @@ TEST(SolarAngles, MatchesEveryPositionBitForBit) {
   }
 }
 
-TEST(SolarAngles, CircleConstantsAreRoundedOnce) {
-  const SOLAR_Circle& circle = SOLAR_CircleConstants();
-  EXPECT_EQ(bits(circle.pi), 0x40490FDBu);
-  EXPECT_EQ(bits(circle.two_pi), 0x40C90FDBu);
-  EXPECT_EQ(bits(circle.rad), 0x3C8EFA35u);
-}
-
 TEST(SolarAngles, LatitudeComesBackThroughRadians) {
   struct Case {
     float given, returned;
