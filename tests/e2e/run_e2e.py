@@ -129,6 +129,39 @@ def redirected(binary):
     check("no final line end", run_redirected(binary, text),
           (finished(" 57.2 216.4"), b"", 0))
 
+    # Every failure an answer can cause, through the shipped program: the
+    # questions up to the failing one on stdout, one report on stderr.
+    for answers, number, message in FAILURES:
+        got = run_redirected(binary, "".join(a + "\n" for a in answers).encode())
+        if number.startswith("F"):
+            want_error = report(number, message)
+        else:
+            want_error = ("\r\nrun-time error %s: MATH\r\n- %s\r\n" % (number, message)).encode()
+        check("failure %s: %r" % (number, answers[-1][:20]), got,
+              (asked(len(answers)), want_error, 1))
+
+
+# Answers that end the run, with the number and message of their report.
+FAILURES = [
+    (["2147483648*5"], "F6100", "repeat count beyond the 32-bit integer range"),
+    (["3x*5"], "F6101", "repeat count holds a byte that is not a valid digit"),
+    (["1e400"], "F6102", "number beyond the double-precision range"),
+    (["52", "5x5"], "F6103", "answer is not a number"),
+    (["1e40"], "F6104", "number beyond the single-precision range"),
+    (["2#1#1*5"], "F6302", 'repeat count holds a second "#"'),
+    (["37#1*5"], "F6303", "repeat count base outside 2 to 36"),
+    (["0*5"], "F6502", "repeat count of zero, or none before the star"),
+    (["2*3*5"], "F6503", "second repeat count in one value"),
+    (["(52)"], "F6504", "number in parentheses or quotes"),
+    (["0" * 261], "F6505", "value longer than 260 characters"),
+    (["52.25", "21", "1e36", "6", "21", "12", "0", "0"], "M6104",
+     "floating-point error: overflow"),
+    (["52.25", "21", "2004", "6", "21", "3.4e38", "1e38", "0"], "M6104",
+     "floating-point error: overflow"),
+    (["1e21", "21", "2004", "6", "21", "12", "0", "0"], "M6205", "cos: TLOSS error"),
+    (["52.25", "21", "2004", "6", "21", "4e28", "0", "0"], "M6205", "cos: TLOSS error"),
+]
+
 
 
 class Terminal:
@@ -284,12 +317,24 @@ class Screen:
             shown.pop()
         return shown
 
+    def echoes(self):
+        """Whether the pane's terminal still echoes by itself: Wine's console
+        turns that off and echoes what the program reads, so a key typed
+        before would show twice."""
+        tty = self.tmux("display-message", "-p", "-t", "e2e", "#{pane_tty}").strip()
+        descriptor = os.open(tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            return bool(termios.tcgetattr(descriptor)[3] & termios.ECHO)
+        finally:
+            os.close(descriptor)
+
     def wait_for(self, text, timeout=60.0):
-        """Waits until the last line shown is `text`."""
+        """Waits until the last line shown is `text` and the console has
+        taken the terminal over."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             shown = self.lines()
-            if shown and shown[-1] == text:
+            if shown and shown[-1] == text and not self.echoes():
                 return
             time.sleep(0.05)
 
