@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogue/console.h"
+#include "dialogue/fixed_field.h"
 #include "dialogue/number_input.h"
 #include "fakes/platform-fake.h"
 #include "moments.h"
