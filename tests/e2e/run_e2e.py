@@ -518,7 +518,10 @@ def fault_long_line(binary, _):
         answers.seek(0)
         got, long_line = peak_memory(binary, answers)
     print("peak RSS: normal run %d KiB, 100 MB line %d KiB" % (normal, long_line))
-    return (got, long_line - normal < 512), ((NOON_OUTPUT, b"", 0), True)
+    # An emulator's own memory moves by some hundreds of KiB from run to
+    # run; a line held in memory would still show as 100 MB.
+    margin = 8192 if EMULATOR else 512
+    return (got, long_line - normal < margin), ((NOON_OUTPUT, b"", 0), True)
 
 
 def fault_random_bytes(binary, _):
