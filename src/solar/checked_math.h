@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "solar/elementary.h"
+
 /// Ends the run with "sin: TLOSS error" or "cos: TLOSS error".
 [[noreturn]] void MATH_TotalLoss(const char* function);
 
@@ -21,22 +23,22 @@
 /// From 2^63 radians on a sine or cosine has lost every significant bit.
 constexpr double MATH_TotalLossBound = 9223372036854775808.0;
 
-/// Sine in double; ends the run ("sin: TLOSS error") from |x| >= 2^63 on.
+/// Sine, correctly rounded; ends the run ("sin: TLOSS error") from |x| >= 2^63 on.
 inline double MATH_Sin(double x) {
   if (std::fabs(x) >= MATH_TotalLossBound) MATH_TotalLoss("sin");
-  return std::sin(x);
+  return ELEMENTARY_Sin(x);
 }
 
-/// Cosine in double; ends the run ("cos: TLOSS error") from |x| >= 2^63 on.
+/// Cosine, correctly rounded; ends the run ("cos: TLOSS error") from |x| >= 2^63 on.
 inline double MATH_Cos(double x) {
   if (std::fabs(x) >= MATH_TotalLossBound) MATH_TotalLoss("cos");
-  return std::cos(x);
+  return ELEMENTARY_Cos(x);
 }
 
-/// Arcsine in double; ends the run ("asin: DOMAIN error") for |x| > 1.
+/// Arcsine, correctly rounded; ends the run ("asin: DOMAIN error") for |x| > 1.
 inline double MATH_Asin(double x) {
   if (std::fabs(x) > 1.0) MATH_Domain();
-  return std::asin(x);
+  return ELEMENTARY_Asin(x);
 }
 
 /// Rounds a computed value to float for storing it; a value that rounds

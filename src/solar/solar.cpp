@@ -5,16 +5,21 @@
 // through MATH_Store; where a step goes on from the unrounded double, the
 // double is kept in a local of its own.
 //
-// Only the latitude and the obliquity can grow to 2^63 radians, where a sine
-// or cosine loses every bit, so only their sines and cosines go through the
+// Every sine, cosine, arcsine and arctangent is the computation's own,
+// correctly rounded, so no platform library changes a result bit. Only the
+// latitude and the obliquity can grow to 2^63 radians, where a sine or
+// cosine loses every bit, so only their sines and cosines go through the
 // checked functions; every other angle is normalised or comes from an
-// arcsine and is far inside that bound.
+// arcsine and is far inside that bound. std::fmod and std::trunc are exact
+// operations in every conforming library: the remainder is representable
+// and truncation drops bits only.
 #include "solar/solar.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "solar/checked_math.h"
+#include "solar/elementary.h"
 
 namespace {
 
@@ -61,7 +66,7 @@ struct Circle {
 };
 
 Circle circle_constants() {
-  const double pi = std::atan(wide(one)) * wide(leap_cycle);
+  const double pi = ELEMENTARY_Atan(wide(one)) * wide(leap_cycle);
   Circle circle{};
   circle.pi = MATH_Store(pi);
   circle.two_pi = MATH_Store(pi * wide(two));  // from the unrounded pi
@@ -78,7 +83,7 @@ const double rad = wide(circle.rad);
 // Brings a value into [0, modulus]: the remainder keeps the value's sign and
 // a negative one is raised by the modulus, rounded again.
 float normalised(double value, float modulus) {
-  const double remainder = std::fmod(value, wide(modulus));
+  const double remainder = std::fmod(value, wide(modulus));  // exact
   float stored = MATH_Store(remainder);
   if (remainder < wide(zero)) {
     stored = MATH_Store(wide(stored) + wide(modulus));
@@ -101,7 +106,7 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   const double offset_exact = wide(year) - wide(base_year);
   const float year_offset = MATH_Store(offset_exact);
   const float leap_days =
-      MATH_Store(std::trunc(offset_exact / wide(leap_cycle)));
+      MATH_Store(std::trunc(offset_exact / wide(leap_cycle)));  // exact
 
   // Days from 2000 January 1 at 12 h.
   const double time_exact = ((((hour / wide(hours_per_day) +
@@ -126,8 +131,8 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
 
   // Ecliptic longitude; the double angle goes on from the unrounded anomaly.
   const double second_term =
-      std::sin(anomaly_exact * wide(two)) * wide(centre_second);
-  const double first_term = std::sin(wide(mean_anomaly)) * wide(centre_first);
+      ELEMENTARY_Sin(anomaly_exact * wide(two)) * wide(centre_second);
+  const double first_term = ELEMENTARY_Sin(wide(mean_anomaly)) * wide(centre_first);
   const float ecliptic_degrees = normalised(
       (second_term + first_term) + wide(mean_longitude), full_circle);
 
@@ -140,12 +145,12 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   const double obliquity_exact = rad * wide(obliquity_degrees);
   const float obliquity = MATH_Store(obliquity_exact);
   const double cos_obliquity = MATH_Cos(obliquity_exact);
-  const double sin_ecliptic = std::sin(wide(ecliptic));
+  const double sin_ecliptic = ELEMENTARY_Sin(wide(ecliptic));
   const float numerator = MATH_Store(cos_obliquity * sin_ecliptic);
-  const double denominator_exact = std::cos(wide(ecliptic));
+  const double denominator_exact = ELEMENTARY_Cos(wide(ecliptic));
   const float denominator = MATH_Store(denominator_exact);
   float right_ascension =
-      MATH_Store(std::atan(wide(numerator) / denominator_exact));
+      MATH_Store(ELEMENTARY_Atan(wide(numerator) / denominator_exact));
   if (denominator < zero) {
     right_ascension = MATH_Store(wide(right_ascension) + pi);
   } else if (numerator < zero) {
@@ -180,10 +185,10 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   const float latitude_radians = MATH_Store(wide(latitude) * rad);
   latitude = latitude_radians;
   const double cos_latitude = MATH_Cos(wide(latitude_radians));
-  const double cos_declination = std::cos(wide(declination));
-  const double cos_hour_angle = std::cos(wide(hour_angle));
+  const double cos_declination = ELEMENTARY_Cos(wide(declination));
+  const double cos_hour_angle = ELEMENTARY_Cos(wide(hour_angle));
   const double sin_latitude = MATH_Sin(wide(latitude_radians));
-  const double sin_declination = std::sin(wide(declination));
+  const double sin_declination = ELEMENTARY_Sin(wide(declination));
 
   // Geometric elevation, radians, in the elevation argument.
   const float elevation_radians = MATH_Store(
@@ -192,12 +197,12 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   elevation = elevation_radians;
 
   // Azimuth from its sine, then into its quadrant.
-  const double sin_hour_angle = std::sin(wide(hour_angle));
-  const double cos_elevation = std::cos(wide(elevation_radians));
+  const double sin_hour_angle = ELEMENTARY_Sin(wide(hour_angle));
+  const double cos_elevation = ELEMENTARY_Cos(wide(elevation_radians));
   float azimuth_radians = MATH_Store(
       clamped_asin(-((cos_declination * sin_hour_angle) / cos_elevation)));
   const double quadrant =
-      sin_declination - std::sin(wide(elevation_radians)) * sin_latitude;
+      sin_declination - ELEMENTARY_Sin(wide(elevation_radians)) * sin_latitude;
   if (quadrant < wide(zero)) {
     azimuth_radians = MATH_Store(pi - wide(azimuth_radians));
   } else if (azimuth_radians < zero) {
@@ -214,13 +219,13 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   elevation = elevation_degrees;
   float correction = refraction_below;
   if (elevation_degrees > refraction_threshold) {
-    const double e = wide(elevation_degrees);
+    const double e = wide(elevation_degrees);  // e * e: its exact square, rounded once
     const double numerator_sum =
-        (std::pow(e, wide(two)) * wide(refraction_square) +
+        ((e * e) * wide(refraction_square) +
          e * wide(refraction_linear)) +
         wide(refraction_constant);
     const double denominator_sum =
-        (std::pow(e, wide(two)) * wide(refraction_denominator_square) +
+        ((e * e) * wide(refraction_denominator_square) +
          e * wide(refraction_denominator_linear)) +
         wide(one);
     correction =

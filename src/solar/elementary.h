@@ -1,0 +1,53 @@
+// Elementary functions: correctly rounded sine, cosine, arcsine and
+// arctangent in double precision.
+//
+// Each returns the double nearest the exact mathematical value (ties to
+// even) for every argument, from basic double operations and integer
+// arithmetic alone, so that no compiler, optimisation level, processor or
+// platform library changes a bit of the result.
+#ifndef HELIO_SOLAR_ELEMENTARY_H_
+#define HELIO_SOLAR_ELEMENTARY_H_
+
+/// The sine of x, correctly rounded; not a number for an infinity or a NaN.
+double ELEMENTARY_Sin(double x);
+
+/// The cosine of x, correctly rounded; not a number for an infinity or a NaN.
+double ELEMENTARY_Cos(double x);
+
+/// The arcsine of x in [-pi/2, pi/2], correctly rounded; not a number
+/// outside [-1, 1].
+double ELEMENTARY_Asin(double x);
+
+/// The arctangent of x in [-pi/2, pi/2], correctly rounded, infinities
+/// included.
+double ELEMENTARY_Atan(double x);
+
+// The two ways to a result, for the tests and the benchmarks. A fast
+// estimate in double-double arithmetic with a proven bound decides almost
+// every result; the exact way, in fixed point of several hundred bits,
+// decides the rest.
+
+enum class ELEMENTARY_Function { Sin, Cos, Asin, Atan };
+
+/// An estimate hi + lo of a function's value, within bound of it.
+struct ELEMENTARY_Estimate {
+  double hi;
+  double lo;
+  double bound;
+};
+
+/// The fast estimate of f(x), for the arguments that reach it: finite, and
+/// not so near 0 (below 2^-27 in magnitude) or so large (an arctangent
+/// beyond 2^53) that the result is settled without computing; an arcsine's
+/// argument inside (-1, 1).
+ELEMENTARY_Estimate ELEMENTARY_Approximate(ELEMENTARY_Function f, double x);
+
+/// Tells whether every value within the estimate's bound rounds to the same
+/// double, and stores that double in result when it does.
+bool ELEMENTARY_Decide(const ELEMENTARY_Estimate& estimate, double& result);
+
+/// f(x) correctly rounded by the exact way alone, for the arguments of
+/// ELEMENTARY_Approximate.
+double ELEMENTARY_Exact(ELEMENTARY_Function f, double x);
+
+#endif  // HELIO_SOLAR_ELEMENTARY_H_

@@ -1,0 +1,288 @@
+// Tests of the correctly rounded elementary functions against GNU MPFR.
+#include "solar/elementary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/mpfr_reference.h"
+
+namespace {
+
+using Function = ELEMENTARY_Function;
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr Function functions[] = {Function::Sin, Function::Cos, Function::Asin,
+                                  Function::Atan};
+
+::testing::AssertionResult Agrees(Function f, double x, double got) {
+  const double want = REFERENCE_Mpfr(f, x);
+  if (REFERENCE_Same(want, got)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << REFERENCE_Name(f) << "(" << REFERENCE_Hex(x) << "): MPFR gives "
+         << REFERENCE_Hex(want) << ", we give " << REFERENCE_Hex(got);
+}
+
+// Whether x reaches the fast estimate rather than a settled shortcut.
+bool estimated(Function f, double x) {
+  const double a = std::fabs(x);
+  if (!std::isfinite(x)) return false;
+  switch (f) {
+    case Function::Sin:
+      return a >= 0x1p-26;
+    case Function::Cos:
+      return a >= 0x1p-27;
+    case Function::Asin:
+      return a >= 0x1p-26 && a < 1.0;
+    case Function::Atan:
+      break;
+  }
+  return a >= 0x1p-27 && a <= 0x1p53;
+}
+
+// A band of arguments: a name and a way to draw one from 64 random bits.
+struct Band {
+  const char* name;
+  Function f;
+  std::function<double(std::mt19937_64&)> draw;
+};
+
+double uniform(std::mt19937_64& random, double low, double high) {
+  return low + (high - low) * (static_cast<double>(random() >> 11) * 0x1p-53);
+}
+
+// A double of random sign and significand with its exponent in [low, high].
+double scaled(std::mt19937_64& random, int low, int high) {
+  const int exponent = low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+  const double x = std::ldexp(uniform(random, 1.0, 2.0), exponent);
+  return (random() & 1) != 0 ? -x : x;
+}
+
+// The double nearest k pi/2 for a random k of the given bits, from MPFR.
+double near_half_pi_multiple(std::mt19937_64& random, int bits) {
+  mpfr_t v;
+  mpfr_init2(v, 2200);
+  mpfr_const_pi(v, MPFR_RNDN);
+  const std::uint64_t k = (random() >> (64 - std::min(bits, 63))) | 1;
+  mpfr_mul_ui(v, v, static_cast<unsigned long>(k), MPFR_RNDN);
+  mpfr_div_2ui(v, v, 1, MPFR_RNDN);
+  if (bits > 63) mpfr_mul_2ui(v, v, static_cast<unsigned long>(bits - 63), MPFR_RNDN);
+  const double x = mpfr_get_d(v, MPFR_RNDN);
+  mpfr_clear(v);
+  return x;
+}
+
+double any_finite(std::mt19937_64& random) {
+  for (;;) {
+    const std::uint64_t bits = random();
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    if (std::isfinite(x)) return x;
+  }
+}
+
+std::vector<Band> bands() {
+  std::vector<Band> all;
+  for (Function f : {Function::Sin, Function::Cos}) {
+    all.push_back({"subnormal and tiny", f, [](auto& r) { return scaled(r, -1074, -20); }});
+    all.push_back({"[-pi/4, pi/4]", f, [](auto& r) { return uniform(r, -0.7854, 0.7854); }});
+    all.push_back({"[-pi, pi]", f, [](auto& r) { return uniform(r, -3.1416, 3.1416); }});
+    all.push_back({"up to 2^20", f, [](auto& r) { return scaled(r, 0, 20); }});
+    all.push_back({"2^17, where the reductions meet", f, [](auto& r) { return scaled(r, 16, 17); }});
+    all.push_back({"up to 2^63", f, [](auto& r) { return scaled(r, 20, 63); }});
+    all.push_back({"beyond 2^63", f, [](auto& r) { return scaled(r, 63, 1023); }});
+    all.push_back({"any finite double", f, any_finite});
+    all.push_back({"nearest k pi/2, k below 2^20", f,
+                   [](auto& r) { return near_half_pi_multiple(r, 20); }});
+    all.push_back({"nearest k pi/2, k to 2^60", f,
+                   [](auto& r) { return near_half_pi_multiple(r, 60); }});
+    all.push_back({"nearest k pi/2 times 2^n", f, [](auto& r) {
+                     return near_half_pi_multiple(r, 64 + static_cast<int>(r() % 900));
+                   }});
+  }
+  const Function asin = Function::Asin;
+  all.push_back({"subnormal and tiny", asin, [](auto& r) { return scaled(r, -1074, -20); }});
+  all.push_back({"[-1, 1]", asin, [](auto& r) { return uniform(r, -1.0, 1.0); }});
+  all.push_back({"near 0", asin, [](auto& r) { return scaled(r, -30, -4); }});
+  all.push_back({"near +-0.5", asin, [](auto& r) { return uniform(r, 0.49, 0.51) * ((r() & 1) ? -1 : 1); }});
+  all.push_back({"near 1/sqrt(2)", asin, [](auto& r) { return uniform(r, 0.7, 0.715); }});
+  all.push_back({"near +-1", asin, [](auto& r) {
+                   const double x = 1.0 - std::ldexp(uniform(r, 1.0, 2.0), -static_cast<int>(r() % 54));
+                   return (r() & 1) != 0 ? -x : x;
+                 }});
+  const Function atan = Function::Atan;
+  all.push_back({"subnormal and tiny", atan, [](auto& r) { return scaled(r, -1074, -20); }});
+  all.push_back({"[-4, 4]", atan, [](auto& r) { return uniform(r, -4.0, 4.0); }});
+  all.push_back({"near +-1", atan, [](auto& r) { return uniform(r, 0.99, 1.01) * ((r() & 1) ? -1 : 1); }});
+  all.push_back({"2^-27 to 2^60", atan, [](auto& r) { return scaled(r, -27, 60); }});
+  all.push_back({"huge", atan, [](auto& r) { return scaled(r, 50, 1023); }});
+  all.push_back({"any finite double", atan, any_finite});
+  return all;
+}
+
+// Over a million arguments per function, shared among its bands.
+void agrees_in_every_band(Function f) {
+  std::vector<Band> own;
+  for (const Band& band : bands()) {
+    if (band.f == f) own.push_back(band);
+  }
+  const int draws_per_band = (1000000 + static_cast<int>(own.size()) - 1) / static_cast<int>(own.size());
+  std::mt19937_64 random(20261221 + static_cast<unsigned>(f));
+  for (const Band& band : own) {
+    SCOPED_TRACE(std::string(REFERENCE_Name(f)) + ", " + band.name);
+    int wrong = 0;
+    for (int i = 0; i < draws_per_band && wrong < 5; ++i) {
+      const double x = band.draw(random);
+      const auto verdict = Agrees(f, x, REFERENCE_Ours(f, x));
+      if (!verdict) ++wrong;
+      EXPECT_TRUE(verdict);
+    }
+  }
+}
+
+TEST(ElementarySin, AgreesWithMpfrInEveryBand) { agrees_in_every_band(Function::Sin); }
+TEST(ElementaryCos, AgreesWithMpfrInEveryBand) { agrees_in_every_band(Function::Cos); }
+TEST(ElementaryAsin, AgreesWithMpfrInEveryBand) { agrees_in_every_band(Function::Asin); }
+TEST(ElementaryAtan, AgreesWithMpfrInEveryBand) { agrees_in_every_band(Function::Atan); }
+
+TEST(Elementary, SettledArguments) {
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  struct Case {
+    const char* name;
+    Function f;
+    double x;
+    double want;
+  };
+  const Case cases[] = {
+      {"sin of NaN", Function::Sin, nan, nan},
+      {"sin of infinity", Function::Sin, inf, nan},
+      {"cos of -infinity", Function::Cos, -inf, nan},
+      {"cos of NaN", Function::Cos, nan, nan},
+      {"asin of NaN", Function::Asin, nan, nan},
+      {"asin of the double above 1", Function::Asin, 0x1.0000000000001p0, nan},
+      {"asin of the double below -1", Function::Asin, -0x1.0000000000001p0, nan},
+      {"asin of infinity", Function::Asin, inf, nan},
+      {"atan of NaN", Function::Atan, nan, nan},
+      {"sin of 0", Function::Sin, 0.0, 0.0},
+      {"sin of -0", Function::Sin, -0.0, -0.0},
+      {"cos of -0", Function::Cos, -0.0, 1.0},
+      {"asin of -0", Function::Asin, -0.0, -0.0},
+      {"atan of -0", Function::Atan, -0.0, -0.0},
+      {"sin of the smallest subnormal", Function::Sin, -tiny, -tiny},
+      {"asin of 1", Function::Asin, 1.0, 0x1.921fb54442d18p0},
+      {"asin of -1", Function::Asin, -1.0, -0x1.921fb54442d18p0},
+      {"atan of infinity", Function::Atan, inf, 0x1.921fb54442d18p0},
+      {"atan of -infinity", Function::Atan, -inf, -0x1.921fb54442d18p0},
+      {"atan of 1", Function::Atan, 1.0, 0x1.921fb54442d18p-1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(REFERENCE_Same(c.want, REFERENCE_Ours(c.f, c.x)))
+        << REFERENCE_Hex(REFERENCE_Ours(c.f, c.x));
+  }
+}
+
+TEST(Elementary, AgreesWithMpfrAtTheEdgesOfEachWay) {
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const double largest = std::numeric_limits<double>::max();
+  struct Case {
+    const char* name;
+    Function f;
+    double x;
+  };
+  const Case cases[] = {
+      {"cos of the smallest subnormal", Function::Cos, tiny},
+      {"asin of a subnormal", Function::Asin, -3 * tiny},
+      {"atan of a subnormal", Function::Atan, 0x1p-1070},
+      {"sin below the shortcut's end", Function::Sin, std::nextafter(0x1p-26, 0.0)},
+      {"sin at the shortcut's end", Function::Sin, 0x1p-26},
+      {"cos below the shortcut's end", Function::Cos, std::nextafter(0x1p-27, 0.0)},
+      {"cos at the shortcut's end", Function::Cos, -0x1p-27},
+      {"asin below the shortcut's end", Function::Asin, std::nextafter(0x1p-26, 0.0)},
+      {"asin at the shortcut's end", Function::Asin, 0x1p-26},
+      {"atan below the shortcut's end", Function::Atan, std::nextafter(0x1p-27, 0.0)},
+      {"atan at the shortcut's end", Function::Atan, 0x1p-27},
+      {"atan at 2^53", Function::Atan, 0x1p53},
+      {"atan past 2^53", Function::Atan, std::nextafter(0x1p53, inf)},
+      {"atan of the largest double", Function::Atan, -largest},
+      {"asin of the double below 1", Function::Asin, std::nextafter(1.0, 0.0)},
+      {"asin at 1/sqrt(2)", Function::Asin, 0x1.6a09e667f3bcdp-1},
+      {"sin of the largest double", Function::Sin, largest},
+      {"cos of the largest double", Function::Cos, -largest},
+      {"sin of the double below pi/4", Function::Sin, 0x1.921fb54442d18p-1},
+      {"sin of the double above pi/4", Function::Sin, 0x1.921fb54442d19p-1},
+      {"cos of 2^17", Function::Cos, 0x1p17},
+      {"cos below 2^17", Function::Cos, std::nextafter(0x1p17, 0.0)},
+      {"sin below 2^63, the total-loss bound", Function::Sin, std::nextafter(0x1p63, 0.0)},
+      // The double nearest a multiple of pi/2 of all, about 2^-61 quarter
+      // turns from it.
+      {"cos nearest an odd multiple of pi/2", Function::Cos, 6381956970095103.0 * 0x1p797},
+      {"sin nearest an odd multiple of pi/2", Function::Sin, 6381956970095103.0 * 0x1p797},
+      // A latitude that a platform library got wrong: 5.284602615750019e20
+      // degrees, in radians as the computation forms them.
+      {"cos of a latitude of 5.28e20 degrees", Function::Cos,
+       static_cast<double>(5.284602615750019e20f) * static_cast<double>(0.0174532924f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(Agrees(c.f, c.x, REFERENCE_Ours(c.f, c.x)));
+    if (estimated(c.f, c.x)) {
+      EXPECT_TRUE(Agrees(c.f, c.x, ELEMENTARY_Exact(c.f, c.x))) << "the exact way";
+    }
+  }
+}
+
+// The hard-to-round arguments found by tools/elementary/hard_cases.cpp:
+// each result lies within 2^-20 ulp of the middle between two doubles.
+TEST(Elementary, HardToRoundArguments) {
+  std::ifstream table(HELIO_HARD_CASES);
+  ASSERT_TRUE(table) << HELIO_HARD_CASES;
+  std::string line;
+  int count = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, argument;
+    fields >> name >> argument;
+    const double x = std::strtod(argument.c_str(), nullptr);
+    for (Function f : functions) {
+      if (name != REFERENCE_Name(f)) continue;
+      SCOPED_TRACE(line);
+      EXPECT_TRUE(Agrees(f, x, REFERENCE_Ours(f, x)));
+      EXPECT_TRUE(Agrees(f, x, ELEMENTARY_Exact(f, x))) << "the exact way";
+      ++count;
+    }
+  }
+  EXPECT_GT(count, 0);
+}
+
+// The fast estimate stays within half its bound, the margin its comments
+// claim; the exact way agrees with MPFR wherever the fast one would decide.
+TEST(Elementary, EachWayHoldsItsPromise) {
+  std::mt19937_64 random(17);
+  for (const Band& band : bands()) {
+    SCOPED_TRACE(std::string(REFERENCE_Name(band.f)) + ", " + band.name);
+    double worst = 0.0;
+    for (int i = 0; i < 2000; ++i) {
+      const double x = band.draw(random);
+      if (!estimated(band.f, x)) continue;
+      const ELEMENTARY_Estimate estimate = ELEMENTARY_Approximate(band.f, x);
+      worst = std::max(worst, REFERENCE_EstimateError(band.f, x, estimate) / estimate.bound);
+      if (i % 20 == 0) {
+        EXPECT_TRUE(Agrees(band.f, x, ELEMENTARY_Exact(band.f, x)));
+      }
+    }
+    EXPECT_LE(worst, 0.5);
+  }
+}
+
+}  // namespace
