@@ -114,6 +114,9 @@ std::string_view float_message(FAILURE_FloatKind kind) {
   report.put(message);
   report.put("\r\n");
   report.send();
+  // The rest of a refused line, or lines typed after it, must not reach
+  // the shell that reads the terminal next.
+  if (failure_class == Class::Read) PLATFORM_DiscardTypedInput();
   PLATFORM_Exit(1);
 }
 

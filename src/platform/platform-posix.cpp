@@ -1,6 +1,7 @@
 // Platform layer for POSIX systems.
 #include "platform/platform.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,6 +76,10 @@ PLATFORM_Transfer PLATFORM_Write(PLATFORM_Stream stream, const char* bytes,
     }
   }
   return {done, PLATFORM_Failure::None};
+}
+
+void PLATFORM_DiscardTypedInput() {
+  if (isatty(STDIN_FILENO) == 1) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 void PLATFORM_AtExit(void (*step)()) { std::atexit(step); }

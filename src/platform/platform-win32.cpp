@@ -88,6 +88,12 @@ PLATFORM_Transfer PLATFORM_Write(PLATFORM_Stream stream, const char* bytes,
   return {done, PLATFORM_Failure::None};
 }
 
+void PLATFORM_DiscardTypedInput() {
+  const HANDLE input = handle_of(PLATFORM_Stream::Input);
+  DWORD mode = 0;
+  if (GetConsoleMode(input, &mode)) FlushConsoleInputBuffer(input);  // a console
+}
+
 void PLATFORM_AtExit(void (*step)()) { std::atexit(step); }
 
 void PLATFORM_Exit(int status) { std::exit(status); }

@@ -40,6 +40,11 @@ PLATFORM_Transfer PLATFORM_Read(char* buffer, std::size_t capacity);
 PLATFORM_Transfer PLATFORM_Write(PLATFORM_Stream stream, const char* bytes,
                                  std::size_t count);
 
+/// Discards what has been typed at a terminal or console and not yet read,
+/// so that none of it reaches the program that reads the terminal next;
+/// does nothing when standard input is redirected.
+void PLATFORM_DiscardTypedInput();
+
 /// Registers the step that the ordinary process exit runs.
 void PLATFORM_AtExit(void (*step)());
 

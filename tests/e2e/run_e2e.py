@@ -15,6 +15,7 @@ terminal receives, and the cases that need POSIX signals are left out.
 import os
 import pty
 import select
+import shlex
 import signal
 import subprocess
 import sys
@@ -169,7 +170,7 @@ class Terminal:
     mode with echo and output processing off, so the master sees exactly
     the bytes the program writes."""
 
-    def __init__(self, binary, stdout_pipe=False, isig=False):
+    def __init__(self, binary, stdout_pipe=False, isig=False, argv=None):
         self.master, slave = pty.openpty()
         attributes = termios.tcgetattr(slave)
         attributes[0] &= ~termios.ICRNL              # iflag: CR stays CR
@@ -181,7 +182,7 @@ class Terminal:
         termios.tcsetattr(slave, termios.TCSANOW, attributes)
         self.output = b""
         self.process = subprocess.Popen(
-            command(binary), stdin=slave,
+            argv or command(binary), stdin=slave,
             stdout=subprocess.PIPE if stdout_pipe else slave,
             stderr=subprocess.PIPE, start_new_session=True,
             preexec_fn=lambda: __import__("fcntl").ioctl(0, termios.TIOCSCTTY, 0))
@@ -281,6 +282,21 @@ def terminal(binary):
         session.read_until(asked(1))
         session.type(typed)
         check("terminal: Ctrl-Z %r" % typed, session.finish(), want)
+
+    # What the program has not read of a typed line never reaches the shell
+    # that reads the terminal after it: an overlong answer with a command at
+    # its end, then the shell's own next line.
+    shell = "%s; echo ended; IFS= read -r rest; echo \"[$rest]\"" % shlex.join(command(binary))
+    session = Terminal(binary, argv=["sh", "-c", shell])
+    session.read_until(asked(1))
+    session.type(b"0" * 140 + b" echo LEAKED\n")
+    session.read_until(b"ended\n")
+    session.type(b"after\n")
+    output, error, status = session.finish()
+    check("terminal: the rest of a refused line is discarded",
+          (output[len(asked(1)):], error, status),
+          (b"\r\nended\n[after]\n",
+           report("F6407", "console line longer than the 132-byte record"), 0))
 
     # An interrupt while the program waits ends it; nothing more is written.
     session = Terminal(binary, isig=True)

@@ -88,6 +88,8 @@ PLATFORM_Transfer PLATFORM_Write(PLATFORM_Stream stream, const char* bytes,
   return {count, PLATFORM_Failure::None};
 }
 
+void PLATFORM_DiscardTypedInput() { ++state.typed_input_discarded; }
+
 void PLATFORM_AtExit(void (*step)()) { state.exit_step = step; }
 
 void PLATFORM_Exit(int status) {

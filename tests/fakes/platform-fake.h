@@ -37,6 +37,7 @@ struct FAKE_Platform {
   // output_failure.
   std::size_t output_capacity = static_cast<std::size_t>(-1);
   PLATFORM_Failure output_failure = PLATFORM_Failure::Other;
+  int typed_input_discarded = 0;  // calls of PLATFORM_DiscardTypedInput
   void (*exit_step)() = nullptr;
   bool exit_step_run = false;
 };

@@ -73,4 +73,25 @@ TEST(FailureRead, EachFailureShowsItsNumberAndMessage) {
   }
 }
 
+// Only a failed read leaves typed text behind that the next program would
+// read; the other reports leave the terminal's input alone.
+TEST(FailureReport, DiscardsUnreadTypedInputAfterAFailedReadOnly) {
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    int discarded;
+  };
+  const Case cases[] = {
+      {"read", [] { FAILURE_Read(FAILURE_Console::LineTooLong); }, 1},
+      {"write", [] { FAILURE_Write(FAILURE_Console::DeviceFull); }, 0},
+      {"math", [] { FAILURE_Math("cos", FAILURE_MathKind::TotalLoss); }, 0},
+      {"float", [] { FAILURE_Float(FAILURE_FloatKind::Overflow); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    raised(c.raise);
+    EXPECT_EQ(FAKE().typed_input_discarded, c.discarded);
+  }
+}
+
 }  // namespace
