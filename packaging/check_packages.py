@@ -80,11 +80,16 @@ def check_zip(package, wine_run, prefix):
         names = sorted(name for name in archive.namelist() if not name.endswith("/"))
         expect("the zip's files", names,
                sorted(folder + "/" + name for name in ("README.txt", "helio_finder.exe",
-                                                        "helio_finder.txt")))
-        for text in ("README.txt", "helio_finder.txt"):
+                                                        "helio_finder.txt", "HELIO_Finder.cmd",
+                                                        "LICENSE.txt")))
+        for text in ("README.txt", "helio_finder.txt", "HELIO_Finder.cmd", "LICENSE.txt"):
             data = archive.read(folder + "/" + text)
             expect(text + " ends every line in CR LF",
                    data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"), True)
+        launcher = archive.read(folder + "/HELIO_Finder.cmd")
+        expect("the launcher runs the program from its own folder, then waits",
+               all(step in launcher for step in (b'cd /d "%~dp0"', b"helio_finder.exe", b"pause")),
+               True)
         with tempfile.TemporaryDirectory() as unpacked:
             archive.extractall(unpacked)
             where = os.path.join(unpacked, folder)

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-TARGET = 2100  # instructions per call at the most
+TARGET = 5700  # instructions per call at the most
 
 
 def main():

@@ -16,7 +16,7 @@ constexpr std::string_view banner[] = {
     "--------------------------------------------------",
     "          PROGRAM HELIO_Finder ver. 1.0           ",
     " Oblicza polozenie Slonca dla czasu uniwersalnego ",
-    "          Autor projekt HELIO_Finder              ",
+    "          Autor: projekt HELIO_Finder             ",
     "         e-mail: helio-finder@example.org         ",
     "       https://helio-finder.example.org           ",
     "--------------------------------------------------",
