@@ -2,7 +2,7 @@
 #
 # Usage: cmake -DMANUAL=<page> -DOUTPUT=<text> -P manual_text.cmake
 execute_process(
-  COMMAND groff -man -Tascii -P-c -P-b -P-u ${MANUAL}
+  COMMAND groff -man -rHY=0 -Tascii -P-c -P-b -P-u ${MANUAL}
   OUTPUT_VARIABLE text
   RESULT_VARIABLE failed)
 if(failed)

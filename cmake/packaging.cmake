@@ -38,9 +38,9 @@ if(WIN32)
   add_custom_target(manual_text ALL DEPENDS helio_finder.txt)
   # The launcher for a double-click and the licence, with CR LF too.
   configure_file(${PROJECT_SOURCE_DIR}/packaging/HELIO_Finder.cmd
-                 ${PROJECT_BINARY_DIR}/HELIO_Finder.cmd COPYONLY NEWLINE_STYLE CRLF)
+                 ${PROJECT_BINARY_DIR}/HELIO_Finder.cmd @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE
-                 ${PROJECT_BINARY_DIR}/LICENSE.txt COPYONLY NEWLINE_STYLE CRLF)
+                 ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt
                 ${PROJECT_BINARY_DIR}/helio_finder.txt
                 ${PROJECT_BINARY_DIR}/HELIO_Finder.cmd
