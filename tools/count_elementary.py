@@ -49,7 +49,7 @@ def main():
     calls = int(sys.argv[3]) if len(sys.argv) > 3 else 1200
     ours_total, ours = profile(ours_program, calls)
     glibc_total, glibc = profile(glibc_program, calls)
-    print("%-16s %8s %12s %12s %6s" % ("function", "calls", "ours/call", "glibc/call", "ratio"))
+    print("%-16s %8s %12s %12s %6s" % ("function", "per run", "ours/call", "glibc/call", "ratio"))
     mix_ours = mix_glibc = 0
     for name in FUNCTIONS:
         n, cost = ours.get(name, (0, 0))
@@ -59,8 +59,8 @@ def main():
             return 1
         mix_ours += cost
         mix_glibc += gcost
-        print("%-16s %8d %12.1f %12.1f %6.2f" % (name, n // calls if n >= calls else n,
-                                                 cost / n, gcost / gn, (cost / n) / (gcost / gn)))
+        print("%-16s %8.0f %12.1f %12.1f %6.2f" % (name, n / calls, cost / n, gcost / gn,
+                                                   (cost / n) / (gcost / gn)))
     exact = ours.get("ELEMENTARY_Exact", (0, 0))[0]
     print("the mix, per SOLAR_Angles call: ours %.0f, glibc %.0f, ratio %.2f (goal %.1f)"
           % (mix_ours / calls, mix_glibc / calls, mix_ours / mix_glibc, GOAL))

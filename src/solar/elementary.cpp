@@ -263,7 +263,7 @@ Pair sin_cos_kernel(Pair r, bool sine) {
 struct Reduced {
   Pair r;
   unsigned quadrant;
-  bool exact;  // false only if r were too near 0 for 128 bits of f
+  bool precise;  // false only if r were too near 0 for 128 bits of f
 };
 
 // Below 2^17 quarter turns, a - k pi/2 with pi/2 in three parts: the first
@@ -281,7 +281,7 @@ bool reduce_moderate(double a, Reduced& reduced) {
   const Pair r = two_sum(second.hi, -third.hi);
   reduced.r = fast_two_sum(r.hi, (r.lo + second.lo) - third.lo);
   reduced.quadrant = static_cast<unsigned>(static_cast<std::int64_t>(k) & 3);
-  reduced.exact = true;
+  reduced.precise = true;
   return magnitude(reduced.r.hi) >= 0x1p-20;
 }
 
@@ -312,7 +312,7 @@ Reduced reduce(double a) {
 
 ELEMENTARY_Estimate sin_cos_estimate(double x, bool cosine) {
   const Reduced reduced = reduce(magnitude(x));
-  if (!reduced.exact) {
+  if (!reduced.precise) {
     return {0.0, 0.0, std::numeric_limits<double>::infinity()};
   }
   const bool r_negative = reduced.r.hi < 0.0;

@@ -6,66 +6,28 @@
 //   elementary_long [COUNT]
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include "support/elementary_bands.h"
 #include "support/mpfr_reference.h"
 
 namespace {
 
 using Function = ELEMENTARY_Function;
 
-double uniform(std::mt19937_64& random, double low, double high) {
-  return low + (high - low) * (static_cast<double>(random() >> 11) * 0x1p-53);
-}
-
-double scaled(std::mt19937_64& random, int low, int high) {
-  const int exponent = low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
-  const double x = std::ldexp(uniform(random, 1.0, 2.0), exponent);
-  return (random() & 1) != 0 ? -x : x;
-}
-
-double any_finite(std::mt19937_64& random) {
-  for (;;) {
-    const std::uint64_t bits = random();
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    if (std::isfinite(x)) return x;
+// The unit tests' bands of one function, which its arguments take in turn.
+std::vector<DRAW_Band> bands_of(Function f) {
+  std::vector<DRAW_Band> own;
+  for (const DRAW_Band& band : DRAW_Bands()) {
+    if (band.f == f) own.push_back(band);
   }
-}
-
-// One argument from the function's bands in turn.
-double draw(Function f, std::uint64_t i, std::mt19937_64& random) {
-  const int band = static_cast<int>(i % 6);
-  switch (f) {
-    case Function::Sin:
-    case Function::Cos: {
-      const double choices[] = {scaled(random, -40, -1), uniform(random, -3.1416, 3.1416),
-                                scaled(random, 0, 20), scaled(random, 20, 63),
-                                scaled(random, 63, 1023), any_finite(random)};
-      return choices[band];
-    }
-    case Function::Asin: {
-      const double near_one = 1.0 - std::ldexp(uniform(random, 1.0, 2.0), -static_cast<int>(random() % 54));
-      const double choices[] = {scaled(random, -40, -1), uniform(random, -1.0, 1.0),
-                                uniform(random, 0.49, 0.51), uniform(random, 0.7, 0.715),
-                                near_one, -near_one};
-      return choices[band];
-    }
-    case Function::Atan:
-      break;
-  }
-  const double choices[] = {scaled(random, -40, -1), uniform(random, -4.0, 4.0),
-                            uniform(random, 0.99, 1.01), scaled(random, -27, 60),
-                            scaled(random, 50, 1023), any_finite(random)};
-  return choices[band];
+  return own;
 }
 
 }  // namespace
@@ -77,13 +39,14 @@ int main(int argc, char** argv) {
   std::mutex print;
   const auto start = std::chrono::steady_clock::now();
   for (Function f : {Function::Sin, Function::Cos, Function::Asin, Function::Atan}) {
+    const std::vector<DRAW_Band> bands = bands_of(f);
     std::atomic<std::uint64_t> done{0};
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
       workers.emplace_back([&, t] {
         std::mt19937_64 random(1000 + t + 16 * static_cast<unsigned>(f));
         for (std::uint64_t i = t; i < count; i += threads) {
-          const double x = draw(f, i, random);
+          const double x = bands[i % bands.size()].draw(random);
           const double want = REFERENCE_Mpfr(f, x);
           const double got = REFERENCE_Ours(f, x);
           if (!REFERENCE_Same(want, got)) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/elementary_bands.h"
 #include "support/mpfr_reference.h"
 
 namespace {
@@ -49,95 +50,15 @@ bool estimated(Function f, double x) {
   return a >= 0x1p-27 && a <= 0x1p53;
 }
 
-// A band of arguments: a name and a way to draw one from 64 random bits.
-struct Band {
-  const char* name;
-  Function f;
-  std::function<double(std::mt19937_64&)> draw;
-};
-
-double uniform(std::mt19937_64& random, double low, double high) {
-  return low + (high - low) * (static_cast<double>(random() >> 11) * 0x1p-53);
-}
-
-// A double of random sign and significand with its exponent in [low, high].
-double scaled(std::mt19937_64& random, int low, int high) {
-  const int exponent = low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
-  const double x = std::ldexp(uniform(random, 1.0, 2.0), exponent);
-  return (random() & 1) != 0 ? -x : x;
-}
-
-// The double nearest k pi/2 for a random k of the given bits, from MPFR.
-double near_half_pi_multiple(std::mt19937_64& random, int bits) {
-  mpfr_t v;
-  mpfr_init2(v, 2200);
-  mpfr_const_pi(v, MPFR_RNDN);
-  const std::uint64_t k = (random() >> (64 - std::min(bits, 63))) | 1;
-  mpfr_mul_ui(v, v, static_cast<unsigned long>(k), MPFR_RNDN);
-  mpfr_div_2ui(v, v, 1, MPFR_RNDN);
-  if (bits > 63) mpfr_mul_2ui(v, v, static_cast<unsigned long>(bits - 63), MPFR_RNDN);
-  const double x = mpfr_get_d(v, MPFR_RNDN);
-  mpfr_clear(v);
-  return x;
-}
-
-double any_finite(std::mt19937_64& random) {
-  for (;;) {
-    const std::uint64_t bits = random();
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    if (std::isfinite(x)) return x;
-  }
-}
-
-std::vector<Band> bands() {
-  std::vector<Band> all;
-  for (Function f : {Function::Sin, Function::Cos}) {
-    all.push_back({"subnormal and tiny", f, [](auto& r) { return scaled(r, -1074, -20); }});
-    all.push_back({"[-pi/4, pi/4]", f, [](auto& r) { return uniform(r, -0.7854, 0.7854); }});
-    all.push_back({"[-pi, pi]", f, [](auto& r) { return uniform(r, -3.1416, 3.1416); }});
-    all.push_back({"up to 2^20", f, [](auto& r) { return scaled(r, 0, 20); }});
-    all.push_back({"2^17, where the reductions meet", f, [](auto& r) { return scaled(r, 16, 17); }});
-    all.push_back({"up to 2^63", f, [](auto& r) { return scaled(r, 20, 63); }});
-    all.push_back({"beyond 2^63", f, [](auto& r) { return scaled(r, 63, 1023); }});
-    all.push_back({"any finite double", f, any_finite});
-    all.push_back({"nearest k pi/2, k below 2^20", f,
-                   [](auto& r) { return near_half_pi_multiple(r, 20); }});
-    all.push_back({"nearest k pi/2, k to 2^60", f,
-                   [](auto& r) { return near_half_pi_multiple(r, 60); }});
-    all.push_back({"nearest k pi/2 times 2^n", f, [](auto& r) {
-                     return near_half_pi_multiple(r, 64 + static_cast<int>(r() % 900));
-                   }});
-  }
-  const Function asin = Function::Asin;
-  all.push_back({"subnormal and tiny", asin, [](auto& r) { return scaled(r, -1074, -20); }});
-  all.push_back({"[-1, 1]", asin, [](auto& r) { return uniform(r, -1.0, 1.0); }});
-  all.push_back({"near 0", asin, [](auto& r) { return scaled(r, -30, -4); }});
-  all.push_back({"near +-0.5", asin, [](auto& r) { return uniform(r, 0.49, 0.51) * ((r() & 1) ? -1 : 1); }});
-  all.push_back({"near 1/sqrt(2)", asin, [](auto& r) { return uniform(r, 0.7, 0.715); }});
-  all.push_back({"near +-1", asin, [](auto& r) {
-                   const double x = 1.0 - std::ldexp(uniform(r, 1.0, 2.0), -static_cast<int>(r() % 54));
-                   return (r() & 1) != 0 ? -x : x;
-                 }});
-  const Function atan = Function::Atan;
-  all.push_back({"subnormal and tiny", atan, [](auto& r) { return scaled(r, -1074, -20); }});
-  all.push_back({"[-4, 4]", atan, [](auto& r) { return uniform(r, -4.0, 4.0); }});
-  all.push_back({"near +-1", atan, [](auto& r) { return uniform(r, 0.99, 1.01) * ((r() & 1) ? -1 : 1); }});
-  all.push_back({"2^-27 to 2^60", atan, [](auto& r) { return scaled(r, -27, 60); }});
-  all.push_back({"huge", atan, [](auto& r) { return scaled(r, 50, 1023); }});
-  all.push_back({"any finite double", atan, any_finite});
-  return all;
-}
-
 // Over a million arguments per function, shared among its bands.
 void agrees_in_every_band(Function f) {
-  std::vector<Band> own;
-  for (const Band& band : bands()) {
+  std::vector<DRAW_Band> own;
+  for (const DRAW_Band& band : DRAW_Bands()) {
     if (band.f == f) own.push_back(band);
   }
   const int draws_per_band = (1000000 + static_cast<int>(own.size()) - 1) / static_cast<int>(own.size());
   std::mt19937_64 random(20261221 + static_cast<unsigned>(f));
-  for (const Band& band : own) {
+  for (const DRAW_Band& band : own) {
     SCOPED_TRACE(std::string(REFERENCE_Name(f)) + ", " + band.name);
     int wrong = 0;
     for (int i = 0; i < draws_per_band && wrong < 5; ++i) {
@@ -269,7 +190,7 @@ TEST(Elementary, HardToRoundArguments) {
 // claim; the exact way agrees with MPFR wherever the fast one would decide.
 TEST(Elementary, EachWayHoldsItsPromise) {
   std::mt19937_64 random(17);
-  for (const Band& band : bands()) {
+  for (const DRAW_Band& band : DRAW_Bands()) {
     SCOPED_TRACE(std::string(REFERENCE_Name(band.f)) + ", " + band.name);
     double worst = 0.0;
     for (int i = 0; i < 2000; ++i) {

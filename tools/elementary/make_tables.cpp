@@ -45,6 +45,23 @@ void print_words(const mpfr_t value, int count) {
   mpfr_clears(rest, whole, static_cast<mpfr_ptr>(nullptr));
 }
 
+// A table of f(i/256) for i from 0 to count - 1, as pairs.
+void print_table(const char* name, const char* size, int count,
+                 int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)) {
+  mpfr_t angle, value;
+  mpfr_inits2(precision, angle, value, static_cast<mpfr_ptr>(nullptr));
+  std::printf("constexpr Pair %s[%s] = {\n", name, size);
+  for (int i = 0; i < count; ++i) {
+    mpfr_set_ui(angle, static_cast<unsigned long>(i), MPFR_RNDN);
+    mpfr_div_2ui(angle, angle, 8, MPFR_RNDN);
+    f(value, angle, MPFR_RNDN);
+    std::printf("    ");
+    print_pair(value, ",\n");
+  }
+  std::printf("};\n");
+  mpfr_clears(angle, value, static_cast<mpfr_ptr>(nullptr));
+}
+
 }  // namespace
 
 int main() {
@@ -97,38 +114,14 @@ int main() {
     mpfr_clear(rest);
   }
 
-  // sin(i/256) and cos(i/256), up to a little past pi/4.
+  // sin(i/256) and cos(i/256), up to a little past pi/4; atan(i/256) from
+  // 0 to 1.
   std::printf("constexpr int sin_cos_steps = 203;\n");
-  std::printf("constexpr Pair sin_table[sin_cos_steps] = {\n");
-  for (int i = 0; i < 203; ++i) {
-    mpfr_set_ui(angle, static_cast<unsigned long>(i), MPFR_RNDN);
-    mpfr_div_2ui(angle, angle, 8, MPFR_RNDN);
-    mpfr_sin(value, angle, MPFR_RNDN);
-    std::printf("    ");
-    print_pair(value, ",\n");
-  }
-  std::printf("};\n");
-  std::printf("constexpr Pair cos_table[sin_cos_steps] = {\n");
-  for (int i = 0; i < 203; ++i) {
-    mpfr_set_ui(angle, static_cast<unsigned long>(i), MPFR_RNDN);
-    mpfr_div_2ui(angle, angle, 8, MPFR_RNDN);
-    mpfr_cos(value, angle, MPFR_RNDN);
-    std::printf("    ");
-    print_pair(value, ",\n");
-  }
-  std::printf("};\n\n");
-
-  // atan(i/256) from 0 to 1.
+  print_table("sin_table", "sin_cos_steps", 203, mpfr_sin);
+  print_table("cos_table", "sin_cos_steps", 203, mpfr_cos);
+  std::printf("\n");
   std::printf("constexpr int atan_steps = 257;\n");
-  std::printf("constexpr Pair atan_table[atan_steps] = {\n");
-  for (int i = 0; i < 257; ++i) {
-    mpfr_set_ui(angle, static_cast<unsigned long>(i), MPFR_RNDN);
-    mpfr_div_2ui(angle, angle, 8, MPFR_RNDN);
-    mpfr_atan(value, angle, MPFR_RNDN);
-    std::printf("    ");
-    print_pair(value, ",\n");
-  }
-  std::printf("};\n");
+  print_table("atan_table", "atan_steps", 257, mpfr_atan);
 
   mpfr_clears(pi, value, angle, static_cast<mpfr_ptr>(nullptr));
   return 0;
