@@ -23,13 +23,16 @@ helio_check_version(packaging/changelog "^helio-finder \\(([0-9.]+)\\)")
 helio_check_version(README.md "helio-finder[_-]([0-9.]+)[_-]")
 
 set(manual ${PROJECT_BINARY_DIR}/helio_finder.1)
-helio_manual(${manual})
+set(manual_polish ${PROJECT_BINARY_DIR}/helio_finder.pl.1)
+helio_manual(${manual} ${manual_polish})
 
 if(WIN32)
   # The program, a README.txt and the manual as text, with CR LF line ends.
   install(TARGETS helio_finder RUNTIME DESTINATION .)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt
                  ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows-readme.pl.txt
+                 ${PROJECT_BINARY_DIR}/CZYTAJMNIE.txt @ONLY NEWLINE_STYLE CRLF)
   add_custom_command(OUTPUT helio_finder.txt
     COMMAND ${CMAKE_COMMAND} -DMANUAL=${manual}
             -DOUTPUT=${PROJECT_BINARY_DIR}/helio_finder.txt
@@ -42,6 +45,7 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE
                  ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt
+                ${PROJECT_BINARY_DIR}/CZYTAJMNIE.txt
                 ${PROJECT_BINARY_DIR}/helio_finder.txt
                 ${PROJECT_BINARY_DIR}/HELIO_Finder.cmd
                 ${PROJECT_BINARY_DIR}/LICENSE.txt
@@ -54,7 +58,7 @@ else()
   # every Debian package carries.
   install(TARGETS helio_finder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/helio-finder)
-  foreach(file ${manual} ${PROJECT_SOURCE_DIR}/packaging/changelog)
+  foreach(file ${manual} ${manual_polish} ${PROJECT_SOURCE_DIR}/packaging/changelog)
     get_filename_component(name ${file} NAME)
     add_custom_command(OUTPUT ${name}.gz
       COMMAND gzip -9 -n -c ${file} > ${name}.gz
@@ -64,6 +68,9 @@ else()
   add_custom_target(gzipped_docs ALL DEPENDS ${gzipped})
   install(FILES ${PROJECT_BINARY_DIR}/helio_finder.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/helio_finder.pl.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/pl/man1
+          RENAME helio_finder.1.gz)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
                 ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${doc})
@@ -85,7 +92,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 moment in universal time, and prints the Sun's elevation, corrected for
 atmospheric refraction, and its azimuth, in degrees with one decimal.
 Its dialogue and every byte it writes are fixed, so scripts can pipe the
-answers in and compare the output byte for byte.")
+answers in and compare the output byte for byte.
+Po polsku: program pyta o miejsce i chwilę w czasie uniwersalnym i podaje
+wysokość oraz azymut Słońca; separatorem dziesiętnym jest kropka, a 52,25
+jest czytane jako 52.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

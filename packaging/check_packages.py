@@ -8,13 +8,16 @@ Usage: check_packages.py deb PACKAGE
 deb: lintian passes it with no error or warning; it installs into a
 throw-away root with dpkg, where the installed program answers the README's
 example byte for byte and man finds its page; it removes cleanly.
-zip: it holds the program, a README.txt with CR LF line ends and the manual;
+zip: it holds the program with its version information, a launcher, the
+licence, a README.txt and a Polish CZYTAJMNIE.txt with CR LF line ends and
+the manual;
 unpacked, the program runs the README's example under Wine and needs no DLL
 beside it. reproducible: the packages built again from scratch, in other
 folders and at another time, are the same bytes.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -66,6 +69,11 @@ def check_deb(package):
                                 env=dict(os.environ, MANPATH=os.path.join(root, "usr", "share", "man")))
         expect("man -w helio_finder", manual.stdout.strip(),
                os.path.join(root, "usr", "share", "man", "man1", "helio_finder.1.gz"))
+        polish = subprocess.run(["man", "-L", "pl", "-w", "helio_finder"], capture_output=True,
+                                text=True,
+                                env=dict(os.environ, MANPATH=os.path.join(root, "usr", "share", "man")))
+        expect("man -L pl -w helio_finder", polish.stdout.strip(),
+               os.path.join(root, "usr", "share", "man", "pl", "man1", "helio_finder.1.gz"))
 
         removed = subprocess.run(dpkg + ["--purge", "helio-finder"], capture_output=True, text=True)
         expect("dpkg --purge", removed.returncode, 0)
@@ -79,13 +87,26 @@ def check_zip(package, wine_run, prefix):
     with zipfile.ZipFile(package) as archive:
         names = sorted(name for name in archive.namelist() if not name.endswith("/"))
         expect("the zip's files", names,
-               sorted(folder + "/" + name for name in ("README.txt", "helio_finder.exe",
-                                                        "helio_finder.txt", "HELIO_Finder.cmd",
-                                                        "LICENSE.txt")))
-        for text in ("README.txt", "helio_finder.txt", "HELIO_Finder.cmd", "LICENSE.txt"):
+               sorted(folder + "/" + name for name in ("README.txt", "CZYTAJMNIE.txt",
+                                                        "helio_finder.exe", "helio_finder.txt",
+                                                        "HELIO_Finder.cmd", "LICENSE.txt")))
+        texts = ("README.txt", "CZYTAJMNIE.txt", "helio_finder.txt", "HELIO_Finder.cmd",
+                 "LICENSE.txt")
+        for text in texts:
             data = archive.read(folder + "/" + text)
             expect(text + " ends every line in CR LF",
                    data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"), True)
+        program = archive.read(folder + "/helio_finder.exe")
+        version = folder.split("-")[2]
+        # Each entry of the version resource: its key in UTF-16, a null, up
+        # to one more for alignment, and its value.
+        expect("the program carries its version information",
+               all(re.search(re.escape(key.encode("utf-16-le")) + b"(\0\0){1,2}" +
+                             re.escape(value.encode("utf-16-le")), program) is not None
+                   for key, value in (("ProductName", "HELIO_Finder"), ("FileVersion", version),
+                                      ("FileDescription", "HELIO_Finder"),
+                                      ("LegalCopyright", "Copyright"))),
+               True)
         launcher = archive.read(folder + "/HELIO_Finder.cmd")
         expect("the launcher runs the program from its own folder, then waits",
                all(step in launcher for step in (b'cd /d "%~dp0"', b"helio_finder.exe", b"pause")),

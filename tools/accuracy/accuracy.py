@@ -16,14 +16,26 @@ written into the report).
 """
 
 import calendar
+import importlib.util
 import os
 import subprocess
 import sys
 import warnings
 
-import numpy as np
+# What the report needs beyond the standard library, and the Debian package
+# of each, named before anything is imported.
+_NEEDED = {"numpy": "python3-numpy", "astropy": "python3-astropy",
+           "matplotlib": "python3-matplotlib"}
+_MISSING = [package for module, package in _NEEDED.items()
+            if importlib.util.find_spec(module) is None]
+if _MISSING:
+    sys.exit("The accuracy report needs %s (Debian: apt install %s), or set "
+             "HELIO_ACCURACY_PYTHON to a Python that has them."
+             % (", ".join(m for m, p in _NEEDED.items() if p in _MISSING), " ".join(_MISSING)))
 
-from astropy.utils import iers
+import numpy as np  # noqa: E402
+
+from astropy.utils import iers  # noqa: E402
 
 iers.conf.auto_download = False
 iers.conf.auto_max_age = None
