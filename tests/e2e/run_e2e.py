@@ -283,20 +283,7 @@ def terminal(binary):
         session.type(typed)
         check("terminal: Ctrl-Z %r" % typed, session.finish(), want)
 
-    # What the program has not read of a typed line never reaches the shell
-    # that reads the terminal after it: an overlong answer with a command at
-    # its end, then the shell's own next line.
-    shell = "%s; echo ended; IFS= read -r rest; echo \"[$rest]\"" % shlex.join(command(binary))
-    session = Terminal(binary, argv=["sh", "-c", shell])
-    session.read_until(asked(1))
-    session.type(b"0" * 140 + b" echo LEAKED\n")
-    session.read_until(b"ended\n")
-    session.type(b"after\n")
-    output, error, status = session.finish()
-    check("terminal: the rest of a refused line is discarded",
-          (output[len(asked(1)):], error, status),
-          (b"\r\nended\n[after]\n",
-           report("F6407", "console line longer than the 132-byte record"), 0))
+    typed_rest_discarded(binary)
 
     # An interrupt while the program waits ends it; nothing more is written.
     session = Terminal(binary, isig=True)
@@ -315,13 +302,14 @@ class Screen:
 
     count = 0  # panes opened so far, each on a server of its own
 
-    def __init__(self, binary):
-        import shlex
+    def __init__(self, binary, then=""):
+        """Runs the program at a shell prompt in the pane; the shell then
+        prints its status and runs the commands `then`."""
         Screen.count += 1
         self.socket = "helio-e2e-%d-%d" % (os.getpid(), Screen.count)
-        line = " ".join(shlex.quote(part) for part in command(binary))
+        line = shlex.join(command(binary))
         self.tmux("new-session", "-d", "-x", "200", "-y", "100", "-s", "e2e",
-                  line + "; echo status=$?; sleep 600")
+                  line + "; echo status=$?; " + then + "sleep 600")
 
     def tmux(self, *arguments):
         return subprocess.run(["tmux", "-L", self.socket] + list(arguments),
@@ -350,13 +338,23 @@ class Screen:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             shown = self.lines()
-            if shown and shown[-1] == text and not self.echoes():
+            # Under Wine, also until its console has taken the terminal over.
+            if shown and shown[-1] == text and not (WINDOWS and self.echoes()):
                 return
             time.sleep(0.05)
 
     def type(self, text):
         self.tmux("send-keys", "-t", "e2e", "-l", text)
         self.tmux("send-keys", "-t", "e2e", "Enter")
+
+    def wait_for_start(self, prefix, timeout=60.0):
+        """Waits until the last line shown starts with `prefix`."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            shown = self.lines()
+            if shown and shown[-1].startswith(prefix):
+                return
+            time.sleep(0.05)
 
     def finish(self):
         """The screen above the shell's status line, and the status."""
@@ -369,6 +367,29 @@ class Screen:
         self.tmux("kill-server")
         status = int(shown[-1][len("status="):]) if shown and shown[-1].startswith("status=") else None
         return shown[:-1], status
+
+
+def typed_rest_discarded(binary):
+    """What the program has not read of a typed line never reaches the shell
+    at whose prompt it ran: an overlong answer with a command at its end,
+    then the shell reads its own next line. Under Wine the case passes with
+    or without the program's flush, since Wine's console reads the whole
+    typed line from the terminal into a buffer that ends with the process;
+    it shows what a user of the Windows program sees there, nothing more."""
+    screen = Screen(binary, then='IFS= read -r rest; echo "rest=[$rest]"; ')
+    screen.wait_for(QUESTIONS[0].rstrip())
+    screen.type("0" * 140 + " echo LEAKED")
+    screen.wait_for_start("status=")
+    screen.type("after")
+    screen.wait_for_start("rest=")
+    shown = screen.lines()
+    screen.tmux("kill-server")
+    # The shell's status, the line typed for the shell as the terminal
+    # echoes it, and what the shell read.
+    want = ["status=1", "after", "rest=[after]"]
+    if shown[-3:] != want:
+        failures.append("%s: the rest of a refused line is discarded\n  got  %r\n  want %r"
+                        % ("console" if WINDOWS else "terminal", shown[-3:], want))
 
 
 def screen_of(answers, after):
@@ -404,6 +425,7 @@ def console_screen(binary):
         got = screen.finish()
         if got != (want, status):
             failures.append("console: %s\n  got  %r\n  want %r" % (name, got, (want, status)))
+    typed_rest_discarded(binary)
 
 
 def run_measured(binary, stdin, stdout=None, preexec_fn=None, argv=None):
