@@ -44,7 +44,24 @@ if(WIN32)
                  ${PROJECT_BINARY_DIR}/HELIO_Finder.cmd @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE
                  ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  # The runtime parts that the program links statically (the MinGW-w64 CRT
+  # and winpthreads, libgcc and libstdc++) and their licences, as the Debian
+  # packages the program is built with state them.
+  set(third_party "helio_finder.exe links parts of these runtimes statically: the MinGW-w64 C runtime and winpthreads (mingw-w64-x86-64-dev), and libgcc and libstdc++ (gcc-mingw-w64-base, under the GCC Runtime Library Exception). Their copyright and licence texts follow.\n")
+  foreach(package mingw-w64-x86-64-dev gcc-mingw-w64-base)
+    set(copyright /usr/share/doc/${package}/copyright)
+    if(NOT EXISTS ${copyright})
+      message(FATAL_ERROR "${copyright} is missing: the zip must carry the licences "
+                          "of the runtime it links (install ${package})")
+    endif()
+    file(READ ${copyright} text)
+    string(APPEND third_party "\n==== ${package} ====\n\n${text}")
+  endforeach()
+  string(REPLACE "\r\n" "\n" third_party "${third_party}")
+  string(REPLACE "\n" "\r\n" third_party "${third_party}")
+  file(WRITE ${PROJECT_BINARY_DIR}/THIRD-PARTY-LICENSES.txt "${third_party}")
   install(FILES ${PROJECT_BINARY_DIR}/README.txt
+                ${PROJECT_BINARY_DIR}/THIRD-PARTY-LICENSES.txt
                 ${PROJECT_BINARY_DIR}/CZYTAJMNIE.txt
                 ${PROJECT_BINARY_DIR}/helio_finder.txt
                 ${PROJECT_BINARY_DIR}/HELIO_Finder.cmd

@@ -9,8 +9,8 @@ deb: lintian passes it with no error or warning; it installs into a
 throw-away root with dpkg, where the installed program answers the README's
 example byte for byte and man finds its page; it removes cleanly.
 zip: it holds the program with its version information, a launcher, the
-licence, a README.txt and a Polish CZYTAJMNIE.txt with CR LF line ends and
-the manual;
+licence and the licences of the runtime it links, a README.txt and a Polish
+CZYTAJMNIE.txt with CR LF line ends and the manual;
 unpacked, the program runs the README's example under Wine and needs no DLL
 beside it. reproducible: the packages built again from scratch, in other
 folders and at another time, are the same bytes.
@@ -89,9 +89,10 @@ def check_zip(package, wine_run, prefix):
         expect("the zip's files", names,
                sorted(folder + "/" + name for name in ("README.txt", "CZYTAJMNIE.txt",
                                                         "helio_finder.exe", "helio_finder.txt",
-                                                        "HELIO_Finder.cmd", "LICENSE.txt")))
+                                                        "HELIO_Finder.cmd", "LICENSE.txt",
+                                                        "THIRD-PARTY-LICENSES.txt")))
         texts = ("README.txt", "CZYTAJMNIE.txt", "helio_finder.txt", "HELIO_Finder.cmd",
-                 "LICENSE.txt")
+                 "LICENSE.txt", "THIRD-PARTY-LICENSES.txt")
         for text in texts:
             data = archive.read(folder + "/" + text)
             expect(text + " ends every line in CR LF",
