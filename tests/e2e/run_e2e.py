@@ -503,9 +503,22 @@ def fault_stdout_closed(binary, _):
 def fault_stdout_access_denied(binary, deny_write):
     with answers_file(NOON_INPUT) as answers:
         out, err, status, _ = run_measured(binary, answers,
-                                           argv=[deny_write] + command(binary))
+                                           argv=[deny_write, "stdout", "EACCES"] + command(binary))
     return (out, err, status), (b"", b"\r\nrun-time error F6421: WRITE(CON)\r\n"
                                      b"- access denied writing to standard output\r\n", 1)
+
+
+def fault_stdin_refused(binary, deny_write):
+    """A read the system refuses, whatever the errno, is F6500, never the
+    end of input."""
+    got, want = [], []
+    for error in ("EACCES", "EIO", "EBADF"):
+        with answers_file(NOON_INPUT) as answers:
+            out, err, status, _ = run_measured(
+                binary, answers, argv=[deny_write, "stdin", error] + command(binary))
+        got.append((error, out, err, status))
+        want.append((error, asked(1), UNREADABLE, 1))
+    return got, want
 
 
 def fault_stdin_closed(binary, _):
@@ -596,6 +609,7 @@ FAULTS = [
     ("stdout a pipe whose reader has gone", fault_stdout_reader_gone, False),
     ("stdout closed", fault_stdout_closed, False),
     ("stdout access denied", fault_stdout_access_denied, True),
+    ("stdin refused: EACCES, EIO, EBADF", fault_stdin_refused, True),
     ("stdin closed", fault_stdin_closed, False),
     ("stdin a directory", fault_stdin_directory, False),
     ("stdin /dev/null", fault_stdin_null, False),
@@ -611,7 +625,7 @@ def faults(binary, deny_write):
         if posix_only and WINDOWS:
             print("left out under Wine: " + name)
             continue
-        if fault is fault_stdout_access_denied and deny_write == "none":
+        if fault in (fault_stdout_access_denied, fault_stdin_refused) and deny_write == "none":
             print("left out, no seccomp launcher in this build: " + name)
             continue
         got, want = fault(binary, deny_write)

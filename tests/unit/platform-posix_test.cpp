@@ -330,16 +330,18 @@ TEST_F(PlatformPosix, WriteBeyondTheFileSizeLimitIsDeviceFull) {
   std::fclose(file);
 }
 
-// In a child that the system refuses every write to standard error with
-// the given errno: what the layer makes of it. -1 when the refusal cannot
-// be set up (under an emulator that keeps seccomp to itself).
-int failure_for_errno(int error) {
+// In a child that the system refuses every write to standard error, or
+// every read from standard input, with the given errno: what the layer
+// makes of it. -1 when the refusal cannot be set up (under an emulator
+// that keeps seccomp to itself).
+int failure_for_errno(int error, bool reading = false) {
   const pid_t child = fork();
   if (child == 0) {
-    if (!SECCOMP_RefuseWrites(2, error)) _exit(100);
-    const PLATFORM_Transfer sent =
-        PLATFORM_Write(PLATFORM_Stream::Error, "abc", 3);
-    _exit(sent.bytes == 0 ? static_cast<int>(sent.failure) : 99);
+    if (!(reading ? SECCOMP_RefuseReads(0, error) : SECCOMP_RefuseWrites(2, error))) _exit(100);
+    char buffer[8];
+    const PLATFORM_Transfer moved = reading ? PLATFORM_Read(buffer, sizeof buffer)
+                                            : PLATFORM_Write(PLATFORM_Stream::Error, "abc", 3);
+    _exit(moved.bytes == 0 ? static_cast<int>(moved.failure) : 99);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -366,6 +368,26 @@ TEST_F(PlatformPosix, WriteRefusalsMapToWhatTheConsoleTells) {
   };
   for (const Case& c : cases) {
     const int failure = failure_for_errno(c.error);
+    if (failure == -1) GTEST_SKIP() << "seccomp is not available here";
+    EXPECT_EQ(failure, static_cast<int>(c.failure)) << c.name;
+  }
+}
+
+// A refused read is a refusal, never the 0 bytes of end of file: the
+// console makes any refusal F6500.
+TEST_F(PlatformPosix, ReadRefusalsAreNotEndOfInput) {
+  struct Case {
+    int error;
+    const char* name;
+    PLATFORM_Failure failure;
+  };
+  const Case cases[] = {
+      {EACCES, "EACCES", PLATFORM_Failure::AccessDenied},
+      {EIO, "EIO", PLATFORM_Failure::Other},
+      {EBADF, "EBADF", PLATFORM_Failure::Other},
+  };
+  for (const Case& c : cases) {
+    const int failure = failure_for_errno(c.error, true);
     if (failure == -1) GTEST_SKIP() << "seccomp is not available here";
     EXPECT_EQ(failure, static_cast<int>(c.failure)) << c.name;
   }
