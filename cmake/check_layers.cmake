@@ -31,7 +31,9 @@ foreach(source IN LISTS sources)
       if(used GREATER own)
         string(APPEND faults "\n  ${source}: ${line} reaches up a layer")
       endif()
-      if(source MATCHES "\\.h$" AND line MATCHES "platform/platform\\.h")
+      # The layer's own inside header may build on its interface.
+      if(source MATCHES "\\.h$" AND NOT source MATCHES "^platform/"
+         AND line MATCHES "platform/platform\\.h")
         string(APPEND faults "\n  ${source}: ${line} in a header")
       endif()
     elseif(line MATCHES "^#include <(${os_pattern})>")

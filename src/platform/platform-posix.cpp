@@ -1,5 +1,6 @@
 // Platform layer for POSIX systems.
 #include "platform/platform.h"
+#include "platform/transfer.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -23,7 +24,9 @@ int descriptor(PLATFORM_Stream stream) {
   return STDERR_FILENO;
 }
 
-PLATFORM_Failure failure_of(int error) {
+}  // namespace
+
+PLATFORM_Failure PLATFORM_FailureOf(unsigned long error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -36,8 +39,6 @@ PLATFORM_Failure failure_of(int error) {
       return PLATFORM_Failure::Other;
   }
 }
-
-}  // namespace
 
 void PLATFORM_Start() {
   // A reader that has gone makes write fail with EPIPE instead of killing us.
@@ -58,24 +59,22 @@ PLATFORM_Transfer PLATFORM_Read(char* buffer, std::size_t capacity) {
     if (got >= 0) {
       return {static_cast<std::size_t>(got), PLATFORM_Failure::None};
     }
-    if (errno != EINTR) return {0, failure_of(errno)};
+    if (errno != EINTR) return {0, PLATFORM_FailureOf(static_cast<unsigned long>(errno))};
   }
 }
 
 PLATFORM_Transfer PLATFORM_Write(PLATFORM_Stream stream, const char* bytes,
                                  std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t put = ::write(descriptor(stream), bytes + done, count - done);
-    if (put > 0) {
-      done += static_cast<std::size_t>(put);
-    } else if (put == 0) {
-      return {done, PLATFORM_Failure::Other};
-    } else if (errno != EINTR) {
-      return {done, failure_of(errno)};
+  const int to = descriptor(stream);
+  return PLATFORM_WriteAll(bytes, count, [to](const char* from, std::size_t left) {
+    for (;;) {
+      const ssize_t put = ::write(to, from, left);
+      if (put >= 0) return PLATFORM_Transfer{static_cast<std::size_t>(put), PLATFORM_Failure::None};
+      if (errno != EINTR) {
+        return PLATFORM_Transfer{0, PLATFORM_FailureOf(static_cast<unsigned long>(errno))};
+      }
     }
-  }
-  return {done, PLATFORM_Failure::None};
+  });
 }
 
 void PLATFORM_DiscardTypedInput() {

@@ -3,6 +3,7 @@
 // Every transfer is a raw ReadFile or WriteFile on a standard handle: no C
 // runtime stream, so no text mode turns LF into CR LF or stops at Ctrl-Z.
 #include "platform/platform.h"
+#include "platform/transfer.h"
 
 #include <windows.h>
 
@@ -24,7 +25,12 @@ HANDLE handle_of(PLATFORM_Stream stream) {
   return GetStdHandle(STD_ERROR_HANDLE);
 }
 
-PLATFORM_Failure failure_of(DWORD error) {
+// The most one WriteFile or ReadFile call is asked to move.
+constexpr std::size_t largest_request = 1u << 30;
+
+}  // namespace
+
+PLATFORM_Failure PLATFORM_FailureOf(unsigned long error) {
   switch (error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
@@ -36,11 +42,6 @@ PLATFORM_Failure failure_of(DWORD error) {
       return PLATFORM_Failure::Other;
   }
 }
-
-// The most one WriteFile or ReadFile call is asked to move.
-constexpr std::size_t largest_request = 1u << 30;
-
-}  // namespace
 
 void PLATFORM_Start() {
   // Console interrupts keep the system's default: no control handler.
@@ -68,24 +69,20 @@ PLATFORM_Transfer PLATFORM_Read(char* buffer, std::size_t capacity) {
   const DWORD error = GetLastError();
   // The writing end of a pipe has closed: that is end of input.
   if (error == ERROR_BROKEN_PIPE) return {0, PLATFORM_Failure::None};
-  return {0, failure_of(error)};
+  return {0, PLATFORM_FailureOf(error)};
 }
 
 PLATFORM_Transfer PLATFORM_Write(PLATFORM_Stream stream, const char* bytes,
                                  std::size_t count) {
   const HANDLE handle = handle_of(stream);
-  std::size_t done = 0;
-  while (done < count) {
+  return PLATFORM_WriteAll(bytes, count, [handle](const char* from, std::size_t left) {
     DWORD put = 0;
-    const DWORD asked =
-        static_cast<DWORD>(std::min(count - done, largest_request));
-    if (!WriteFile(handle, bytes + done, asked, &put, nullptr)) {
-      return {done, failure_of(GetLastError())};
+    const DWORD asked = static_cast<DWORD>(std::min(left, largest_request));
+    if (!WriteFile(handle, from, asked, &put, nullptr)) {
+      return PLATFORM_Transfer{0, PLATFORM_FailureOf(GetLastError())};
     }
-    if (put == 0) return {done, PLATFORM_Failure::Other};
-    done += put;
-  }
-  return {done, PLATFORM_Failure::None};
+    return PLATFORM_Transfer{put, PLATFORM_Failure::None};
+  });
 }
 
 void PLATFORM_DiscardTypedInput() {

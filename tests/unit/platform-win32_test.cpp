@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/transfer.h"
 
 namespace {
 
@@ -155,6 +156,30 @@ TEST(PlatformWin32, WriteRefusals) {
   }
   CloseHandle(writer);
   CloseHandle(read_only);
+}
+
+// Each system error the layer can meet, and what it tells the console.
+// Wine cannot produce most of them on a real write (its /dev/full gives
+// another code), so the mapping is tested entry by entry.
+TEST(PlatformWin32, ErrorCodesMapToWhatTheConsoleTells) {
+  struct Case {
+    DWORD error;
+    const char* name;
+    PLATFORM_Failure failure;
+  };
+  const Case cases[] = {
+      {ERROR_HANDLE_DISK_FULL, "ERROR_HANDLE_DISK_FULL", PLATFORM_Failure::DeviceFull},
+      {ERROR_DISK_FULL, "ERROR_DISK_FULL", PLATFORM_Failure::DeviceFull},
+      {ERROR_ACCESS_DENIED, "ERROR_ACCESS_DENIED", PLATFORM_Failure::AccessDenied},
+      {ERROR_LOCK_VIOLATION, "ERROR_LOCK_VIOLATION", PLATFORM_Failure::AccessDenied},
+      {ERROR_NO_DATA, "ERROR_NO_DATA", PLATFORM_Failure::Other},
+      {ERROR_BROKEN_PIPE, "ERROR_BROKEN_PIPE", PLATFORM_Failure::Other},
+      {ERROR_INVALID_HANDLE, "ERROR_INVALID_HANDLE", PLATFORM_Failure::Other},
+      {ERROR_GEN_FAILURE, "ERROR_GEN_FAILURE", PLATFORM_Failure::Other},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PLATFORM_FailureOf(c.error), c.failure) << c.name;
+  }
 }
 
 TEST(PlatformWin32, WritesEveryByteThroughAPipe) {
