@@ -29,7 +29,8 @@ void CONSOLE_Text(std::string_view text);
 
 /// Writes one output record made of one fixed-point field per value; the
 /// first character of the first field is the record's carriage control.
-/// Widths beyond CONSOLE_RecordBytes are cut to it.
+/// Widths beyond CONSOLE_RecordBytes are cut to it; no values make one
+/// empty record, as an empty text does.
 void CONSOLE_Fixed(std::span<const float> values, int width, int decimals);
 
 /// Starts a console read: an open console line is ended with CR LF, and the
@@ -45,7 +46,8 @@ char CONSOLE_TakeByte();
 void CONSOLE_StepBack();
 
 /// Finishes the current input record (a typed line is dropped whole, other
-/// input up to and including its next LF) and ends the console read.
+/// input up to and including its next LF) and ends the console read; a
+/// typed line not yet read is read first, and dropped.
 void CONSOLE_EndRecord();
 
 /// Ends the open line, writes "Stop - Program terminated." and ends the

@@ -37,7 +37,7 @@ TEST(DayNumber, ReducesDatesToTheDayOfYear) {
 }
 
 TEST(DayNumber, LeavesTheDayOfYearForAMonthThatSelectsNone) {
-  for (float month : {13.0f, 0.0f, 2.5f, -1.0f, NAN}) {
+  for (float month : {13.0f, 0.0f, 2.5f, 6.5f, 12.5f, 0.5f, -1.0f, NAN}) {
     float day_of_year = 7.0f;
     DAY_Number(2004.0f, month, 21.0f, day_of_year);
     EXPECT_EQ(day_of_year, 7.0f) << month;

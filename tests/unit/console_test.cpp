@@ -260,4 +260,47 @@ TEST_F(ConsoleRecords, ShortfallOfALineEndAloneIsNotChecked) {
   EXPECT_EQ(FAKE().error, "");
 }
 
+// An empty list of values writes one empty record, as an empty text does:
+// its line advance alone, and the line counts as open.
+TEST_F(ConsoleRecords, FixedOfNoValuesIsAnEmptyRecord) {
+  open(false);
+  EXPECT_EQ(status_of([] {
+              CONSOLE_Text("a");
+              CONSOLE_Fixed({}, 6, 1);
+              CONSOLE_Stop();
+            }),
+            0);
+  EXPECT_EQ(FAKE().output, "a\r\n\r\nStop - Program terminated.\r\n\r\n");
+}
+
+// Finishing a record before any byte of it was taken: a typed line is
+// still read and dropped whole; redirected input is dropped up to its LF.
+TEST_F(ConsoleRecords, EndRecordBeforeAByteWasTaken) {
+  struct Case {
+    const char* name;
+    bool devices;
+    std::vector<std::string> reads;
+    char next;  // the byte taken after the record is finished
+    int requests;
+  };
+  const Case cases[] = {
+      {"typed lines", true, {"12\r\n", "34\r\n"}, '3', 2},
+      {"redirected input", false, {"12\n34\n"}, '3', 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.devices);
+    for (const std::string& bytes : c.reads) FAKE().reads.push_back({bytes});
+    char next = 0;
+    EXPECT_EQ(status_of([&] {
+                CONSOLE_ReadBegins();
+                CONSOLE_EndRecord();
+                next = CONSOLE_TakeByte();
+              }),
+              -1);
+    EXPECT_EQ(next, c.next);
+    EXPECT_EQ(FAKE().read_requests, c.requests);
+  }
+}
+
 }  // namespace

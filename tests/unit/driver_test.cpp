@@ -55,6 +55,20 @@ TEST(HelioFinder, WritesTheWholeDialogue) {
       {"null answers",
        {",", ",", "2004", ",", ",", "12", ",", "/"},
        " 66.9 178.3"},
+      // Only a whole month selects one: 6.5 leaves the day of year at 0.
+      {"month 6.5",
+       {"52.25", "21", "2004", "6.5", "21", "12", "0", "0"},
+       " 12.7 199.1"},
+      // An empty answer line is passed over, and the 9 after the month's
+      // 6 is dropped with the rest of its line, not taken for the day.
+      {"empty line, then two values on one",
+       {"52.25", "21", "2004", "", "6 9", "21", "12", "0", "0"},
+       " 57.2 216.4"},
+      // The stored elevation is exactly -0.56: no refraction formula, so
+      // the constant 0.56 lifts it to 0.
+      {"elevation at the refraction threshold",
+       {"-60", "21", "2004", "1", "6", "1.49995852", "0", "0"},
+       "   .0 141.7"},
   };
   for (const Case& c : cases) {
     for (bool devices : {true, false}) {

@@ -59,6 +59,21 @@ TEST(FixedField, RoundsTheExactValueHalvesAwayFromZero) {
       {-0.4f, 3, 0, " 0."},
       {3.4028235e38f, 6, 1, "******"},
       {1e-45f, 6, 1, "    .0"},
+      // Subnormals, with enough places to show their first digits.
+      {1e-45f, 50, 47, "  .00000000000000000000000000000000000000000000140"},
+      {-1.1754942e-38f, 47, 44, " -.00000000000000000000000000000000000001175494"},
+      // Whole numbers from 2^22 on, where the units digit is the last bit:
+      // within seven digits it shows, beyond them it is rounded away.
+      {4194305.0f, 10, 1, " 4194305.0"},
+      {8388607.0f, 10, 1, " 8388607.0"},
+      {16777215.0f, 11, 1, " 16777220.0"},
+      // Powers of two from 2^54: seven significant digits, then zeros.
+      {0x1p54f, 20, 1, " 18014400000000000.0"},
+      {0x1p63f, 22, 1, " 9223372000000000000.0"},
+      {0x1p127f, 41, 0, " 170141200000000000000000000000000000000."},
+      // Decimals below 0 count as 0.
+      {57.5f, 4, -1, " 58."},
+      {-0.4f, 3, -3, " 0."},
       // Not finite: a fixed text, point-filled, with no sign.
       {inf, 6, 1, "1#INF."},
       {-inf, 6, 1, "1#INF."},

@@ -136,6 +136,28 @@ TEST(ReadNumber, PassesOverEmptyAndBlankLines) {
   }
 }
 
+// The record after passed-over lines is finished like any other: what
+// follows its value is dropped, not kept for the next read.
+TEST(ReadNumber, RecordAfterEmptyLinesIsFinishedToo) {
+  for (bool device : {true, false}) {
+    SCOPED_TRACE(device ? "typed" : "redirected");
+    const Outcome outcome = read_answers(device, {"\n", "6 9\n", "7\n"}, 2);
+    ASSERT_EQ(outcome.status, -1);
+    EXPECT_EQ(outcome.values, (std::vector<float>{6.0f, 7.0f}));
+  }
+}
+
+// A typed line that Ctrl-D ends before its line end arrives without LF:
+// up to 131 bytes it gets one, 132 fill the record and fail.
+TEST(ReadNumber, TypedLineEndedWithoutLineEnd) {
+  const Outcome fits = read_answers(true, {"52" + std::string(129, ' '), "7\n"}, 2);
+  ASSERT_EQ(fits.status, -1) << FAKE().error;
+  EXPECT_EQ(fits.values, (std::vector<float>{52.0f, 7.0f}));
+  const Outcome full = read_answers(true, {"52" + std::string(130, ' ')}, 1);
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.error, "run-time error F6407: READ(CON)");
+}
+
 TEST(ReadNumber, FailuresEndTheRunWithTheirNumber) {
   struct Case {
     std::vector<std::string> requests;

@@ -39,6 +39,10 @@ constexpr Position positions[] = {
     {52.25f, 21.0f, 2004.0f, 173.0f, 2.2833333f, 0.159225821f, 48.5827637f},
     // Day 172 at 24 h is day 173 at 0 h.
     {52.25f, 21.0f, 2004.0f, 172.0f, 24.0f, -11.6539927f, 19.2562428f},
+    // A local sidereal time whose remainder by 24 is exactly 0 stays 0, not
+    // 24: longitude / 15 cancels the Greenwich time exactly (found by
+    // tools/boundaries/sidereal_zero.cpp).
+    {52.25f, -0x1.1875f8p+8f, 2000.0f, 1.0f, 0x1.80001ap+3f, -10.9176636f, 247.067856f},
 };
 
 TEST(SolarAngles, MatchesEveryPositionBitForBit) {
