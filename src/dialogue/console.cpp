@@ -200,8 +200,9 @@ char CONSOLE_TakeByte() {
       channel.piece_unended = true;  // the line goes on in the next piece
     }
   }
-  // A typed line whose last character is Ctrl-Z, before CR LF, ends input.
-  // Elsewhere Ctrl-Z is an ordinary byte.
+  // Ctrl-Z as the third byte from the end of what a typed request brought
+  // ends input: on a console whose lines end in CR LF, that is the line's
+  // last typed character. In redirected input Ctrl-Z is an ordinary byte.
   if (channel.device && arrived > 2 && channel.buffer[arrived - 3] == ctrl_z) {
     FAILURE_Read(FAILURE_Console::EndOfInput);
   }

@@ -112,6 +112,31 @@ float converted(const char* text, int length) {
 
 enum class Form { Plain, Parenthesised, Quoted };
 
+// Takes one byte of a quoted value: every byte but the delimiter belongs to
+// it, a line end goes on in the next record less that record's first byte,
+// and the delimiter doubled stands for itself. True when the value has
+// ended (the delimiter and another byte, consumed unless it is a LF).
+template <typename Append>
+bool quoted_value_ends(char c, char delimiter, Append append) {
+  if (is_line_end(c)) {
+    CONSOLE_StepBack();
+    CONSOLE_EndRecord();
+    CONSOLE_TakeByte();
+    return false;
+  }
+  if (c != delimiter) {
+    append(c);
+    return false;
+  }
+  const char after = CONSOLE_TakeByte();
+  if (after == delimiter) {
+    append(delimiter);
+    return false;
+  }
+  if (after == '\n') CONSOLE_StepBack();
+  return true;
+}
+
 }  // namespace
 
 void CONSOLE_ReadNumber(float& target) {
@@ -122,10 +147,12 @@ void CONSOLE_ReadNumber(float& target) {
   Form form = Form::Plain;
   char delimiter = '\0';
   long long pending = 0;  // repetitions left by a repeat count
-  // Set when a line end is met outside quotes while the text is not empty:
-  // the record advance of the value is already made.
-  bool ended_at_line_end = false;
-  bool ended_by_line_end = false;
+  // Set once a line end met outside quotes, with value text collected, has
+  // made the record advance: the value's record is already finished.
+  bool finished_with_text = false;
+  // Set while the byte last taken was a line end whose record advance is
+  // made: finishing the record again would drop the next one.
+  bool finished_last = false;
 
   auto append = [&](char c) {
     if (length == CONSOLE_ValueChars)
@@ -137,33 +164,18 @@ void CONSOLE_ReadNumber(float& target) {
     char c = CONSOLE_TakeByte();
 
     if (form == Form::Quoted) {
-      if (is_line_end(c)) {
-        // The value goes on in the next record, less its first byte.
-        CONSOLE_StepBack();
-        CONSOLE_EndRecord();
-        CONSOLE_TakeByte();
-      } else if (c != delimiter) {
-        append(c);
-      } else {
-        const char after = CONSOLE_TakeByte();
-        if (after == delimiter) {
-          append(delimiter);  // doubled, it stands for itself
-          continue;
-        }
-        if (after == '\n') CONSOLE_StepBack();
-        break;
-      }
+      if (quoted_value_ends(c, delimiter, append)) break;
       continue;
     }
 
     if (is_line_end(c)) {
       CONSOLE_StepBack();  // the line end is the next byte again
       CONSOLE_EndRecord();
-      if (length > 0) ended_at_line_end = true;
-      ended_by_line_end = true;
+      if (length > 0) finished_with_text = true;
+      finished_last = true;
       c = ' ';  // and counts as a blank
     } else {
-      ended_by_line_end = false;
+      finished_last = false;
     }
 
     if (c == ' ' || c == '\t') {
@@ -204,5 +216,5 @@ void CONSOLE_ReadNumber(float& target) {
   }
   // A value ended by a line end has had its record advance; so has a null
   // value after a repeat count ended there ("3*" and the line end).
-  if (!ended_at_line_end && !ended_by_line_end) CONSOLE_EndRecord();
+  if (!finished_with_text && !finished_last) CONSOLE_EndRecord();
 }

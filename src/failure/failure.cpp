@@ -68,24 +68,38 @@ class Report {
   std::size_t length_ = 0;
 };
 
-std::string_view math_word(FAILURE_MathKind kind) {
-  switch (kind) {
-    case FAILURE_MathKind::Domain:
-      return "DOMAIN";
-    case FAILURE_MathKind::TotalLoss:
-      break;
-  }
-  return "TLOSS";
-}
+// The word of each elementary function's failure, the message of each
+// floating-point exception, from the one table.
+template <typename Kind>
+struct Text {
+  Kind kind;
+  std::string_view text;
+};
 
-std::string_view float_message(FAILURE_FloatKind kind) {
-  switch (kind) {
-    case FAILURE_FloatKind::Invalid:
-      return "floating-point error: invalid";
-    case FAILURE_FloatKind::Overflow:
-      break;
+constexpr Text<FAILURE_MathKind> math_words[] = {
+#define FAILURE_FUNCTION(name, number, word, shown, manual, polish) \
+  {FAILURE_MathKind::name, word},
+#define FAILURE_FLOAT(name, number, message, shown, manual, polish)
+#include "failure/math_failures.inc"
+#undef FAILURE_FLOAT
+#undef FAILURE_FUNCTION
+};
+
+constexpr Text<FAILURE_FloatKind> float_messages[] = {
+#define FAILURE_FUNCTION(name, number, word, shown, manual, polish)
+#define FAILURE_FLOAT(name, number, message, shown, manual, polish) \
+  {FAILURE_FloatKind::name, message},
+#include "failure/math_failures.inc"
+#undef FAILURE_FLOAT
+#undef FAILURE_FUNCTION
+};
+
+template <typename Kind, std::size_t count>
+std::string_view text_of(const Text<Kind> (&table)[count], Kind kind) {
+  for (const Text<Kind>& entry : table) {
+    if (entry.kind == kind) return entry.text;
   }
-  return "floating-point error: overflow";
+  return {};  // unreachable: the table names every enumerator
 }
 
 // Writes the report to standard error and ends the process with status 1.
@@ -141,11 +155,11 @@ void FAILURE_Math(std::string_view function, FAILURE_MathKind kind) {
   };
   put(function);
   put(": ");
-  put(math_word(kind));
+  put(text_of(math_words, kind));
   put(" error");
   report(Class::Math, static_cast<int>(kind), std::string_view(text, length));
 }
 
 void FAILURE_Float(FAILURE_FloatKind kind) {
-  report(Class::Math, static_cast<int>(kind), float_message(kind));
+  report(Class::Math, static_cast<int>(kind), text_of(float_messages, kind));
 }

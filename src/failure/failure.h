@@ -16,19 +16,25 @@ enum class FAILURE_Console {
 };
 
 /// How an elementary function failed; the value is the report's number.
+/// Domain guards the arcsine against an argument beyond [-1, 1], TotalLoss
+/// a sine or cosine against an argument of 2^63 or more.
 enum class FAILURE_MathKind {
-  // Kept for an arcsine argument past 1: the computation clamps every one
-  // it takes today, so nothing raises it.
-  Domain = 6201,
-  TotalLoss = 6205,
+#define FAILURE_FUNCTION(name, number, word, shown, manual, polish) name = number,
+#define FAILURE_FLOAT(name, number, message, shown, manual, polish)
+#include "failure/math_failures.inc"
+#undef FAILURE_FLOAT
+#undef FAILURE_FUNCTION
 };
 
 /// A floating-point exception of plain arithmetic; the value is the number.
+/// Invalid guards a float store against a value that is not a number,
+/// Overflow against one beyond the float range.
 enum class FAILURE_FloatKind {
-  // Kept for a not-a-number reaching a float store, which the computation's
-  // inputs cannot produce today.
-  Invalid = 6101,
-  Overflow = 6104,
+#define FAILURE_FUNCTION(name, number, word, shown, manual, polish)
+#define FAILURE_FLOAT(name, number, message, shown, manual, polish) name = number,
+#include "failure/math_failures.inc"
+#undef FAILURE_FLOAT
+#undef FAILURE_FUNCTION
 };
 
 /// Ends the run with the report of a failed console read.

@@ -13,8 +13,10 @@ bool streaming = false;
 
 FAKE_Platform& FAKE() { return state; }
 
-void FAKE_Reset() {
+void FAKE_Reset(bool devices) {
   state = FAKE_Platform{};
+  state.input_device = devices;
+  state.output_device = devices;
   stream_input.clear();
   streaming = false;
 }

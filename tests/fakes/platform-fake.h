@@ -42,9 +42,10 @@ struct FAKE_Platform {
   bool exit_step_run = false;
 };
 
-/// The fake's state; FAKE_Reset gives a fresh one (redirected streams).
+/// The fake's state; FAKE_Reset gives a fresh one, with standard input and
+/// output both devices (a console) or both redirected.
 FAKE_Platform& FAKE();
-void FAKE_Reset();
+void FAKE_Reset(bool devices = false);
 
 /// Scripts input that arrives as a file or pipe does: read requests of up
 /// to the requested size, in order.

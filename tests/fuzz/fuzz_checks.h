@@ -20,10 +20,8 @@ inline void FUZZ_Require(bool holds, const char* what,
 /// Starts an input on a fresh fake: bit 0 of the flags makes standard input
 /// and output devices (one shared console channel), clear redirects both.
 inline bool FUZZ_Arrangement(std::uint8_t flags) {
-  FAKE_Reset();
   const bool devices = (flags & 1) != 0;
-  FAKE().input_device = devices;
-  FAKE().output_device = devices;
+  FAKE_Reset(devices);
   return devices;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogue/number_input.h"
+#include "expected_dialogue.h"
 #include "fakes/platform-fake.h"
 
 namespace {
@@ -17,36 +18,32 @@ namespace {
 class ConsoleRecords : public testing::Test {
  protected:
   void open(bool devices) {
-    FAKE_Reset();
-    FAKE().input_device = devices;
-    FAKE().output_device = devices;
+    FAKE_Reset(devices);
     CONSOLE_Open();
   }
   int status_of(const std::function<void()>& steps) { return FAKE_Run(steps); }
 };
 
+const std::string& seconds_question = EXPECTED_Questions()[7];
+
 // The close of a dialogue, from the seconds question to the exit.
 void fragment() {
   float minutes = 0.0f, seconds = 0.0f;
   CONSOLE_ReadNumber(minutes);
-  CONSOLE_Text(" Podaj ilosc sekund:");
+  CONSOLE_Text(seconds_question);
   CONSOLE_ReadNumber(seconds);
-  CONSOLE_Text("**********************************************");
-  CONSOLE_Text("Polozenie slonca:");
-  CONSOLE_Text("Kat elewacyjny oraz azymut Slonca");
+  for (const char* line : EXPECTED_HEADING) CONSOLE_Text(line);
   const float result[] = {35.4416237f, 203.743973f};
   CONSOLE_Fixed(result, 6, 1);
   CONSOLE_Stop();
 }
 
-const std::string fragment_bytes =
-    " Podaj ilosc sekund:\r\n"
-    "**********************************************"
-    "\r\nPolozenie slonca:"
-    "\r\nKat elewacyjny oraz azymut Slonca"
-    "\r\n 35.4 203.7"
-    "\r\nStop - Program terminated.\r\n"
-    "\r\n";
+// The result heading's lines each end with CR LF when the next record
+// starts, so its last line end stands before the result line.
+const std::string fragment_bytes = seconds_question + "\r\n" +
+                                   EXPECTED_ResultHeading().substr(
+                                       0, EXPECTED_ResultHeading().size() - 2) +
+                                   "\r\n 35.4 203.7" + EXPECTED_Stop;
 
 TEST_F(ConsoleRecords, WorkedFragmentOnAConsole) {
   open(true);
@@ -90,7 +87,7 @@ TEST_F(ConsoleRecords, LineAdvanceStandsInFrontOfEachRecord) {
   };
   const Case cases[] = {
       {"first record", {"abc"}, "abc"},
-      {"leading and trailing blanks", {" Podaj rok: "}, " Podaj rok: "},
+      {"leading and trailing blanks", {"  a b  "}, "  a b  "},
       {"empty first record", {"", "x"}, "\r\nx"},
       {"empty middle record", {"a", "", "b"}, "a\r\n\r\nb"},
   };
@@ -103,7 +100,7 @@ TEST_F(ConsoleRecords, LineAdvanceStandsInFrontOfEachRecord) {
               }),
               0);
     EXPECT_EQ(FAKE().output,
-              c.bytes + "\r\nStop - Program terminated.\r\n\r\n");
+              c.bytes + EXPECTED_Stop);
   }
 }
 

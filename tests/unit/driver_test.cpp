@@ -17,9 +17,7 @@ struct Finished {
 };
 
 Finished run_dialogue(bool devices, const std::vector<std::string>& lines) {
-  FAKE_Reset();
-  FAKE().input_device = devices;
-  FAKE().output_device = devices;
+  FAKE_Reset(devices);
   FAKE_Lines(lines);
   const int status = FAKE_Run([] { HELIO_Finder(); });
   return {status, FAKE().output, FAKE().error};

@@ -44,9 +44,7 @@ Outcome read_numbers(int answers) {
 // One arrangement, with each string the bytes of one read request.
 Outcome read_answers(bool device, const std::vector<std::string>& requests,
                      int answers) {
-  FAKE_Reset();
-  FAKE().input_device = device;
-  FAKE().output_device = device;
+  FAKE_Reset(device);
   FAKE_Lines(requests);
   return read_numbers(answers);
 }
@@ -324,6 +322,18 @@ TEST(ReadNumber, OpenParenthesisReadsOnAcrossRecords) {
   EXPECT_EQ(outcome.values, (std::vector<float>{untouched, 9.0f}));
 }
 
+// A parenthesised value whose text met a line end has had its record
+// advance: the repeat count and ")" on the next record end it as a null
+// value, and what follows them on that record is the next read's.
+TEST(ReadNumber, ParenthesisedCountAcrossALineEndLeavesItsRecordOpen) {
+  for (bool device : {true, false}) {
+    SCOPED_TRACE(device ? "typed" : "redirected");
+    const Outcome outcome = read_answers(device, {"(12\n", "*) 7\n", "5\n"}, 2);
+    EXPECT_EQ(outcome.status, -1);
+    EXPECT_EQ(outcome.values, (std::vector<float>{untouched, 7.0f}));
+  }
+}
+
 TEST(ReadNumber, QuotedValueKeepsSeparatorsAndDoubledDelimiters) {
   // Blanks, commas and slashes belong to a quoted value; it still fails as
   // a number in quotes.
@@ -351,9 +361,7 @@ TEST(ReadNumber, ValueLongerThanItsBufferEndsTheRun) {
 
 TEST(ReadNumber, SharedChannelEndsTheQuestionLine) {
   for (bool device : {true, false}) {
-    FAKE_Reset();
-    FAKE().input_device = device;
-    FAKE().output_device = device;
+    FAKE_Reset(device);
     CONSOLE_Open();
     FAKE_Lines({"5\n"});
     float value = 0.0f;
