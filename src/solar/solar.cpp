@@ -53,9 +53,11 @@ constexpr float refraction_linear = 0.0196f;
 constexpr float refraction_square = 0.00002f;
 constexpr float refraction_denominator_linear = 0.505f;
 constexpr float refraction_denominator_square = 0.0845f;
-constexpr float two = 2.0f;
-constexpr float one = 1.0f;
-constexpr float zero = 0.0f;
+constexpr float pi_factor = 4.0f;  // pi = 4 atan(1)
+// Exact in float as in double, so they are kept wide.
+constexpr double two = 2.0;  // 2 pi; twice the mean anomaly
+constexpr double one = 1.0;  // atan(1); the refraction denominator's term
+constexpr double zero = 0.0;  // what every sign test compares with
 
 // The circle constants: pi, 2 pi and the degree-to-radian factor, each
 // rounded to float once.
@@ -66,10 +68,10 @@ struct Circle {
 };
 
 Circle circle_constants() {
-  const double pi = ELEMENTARY_Atan(wide(one)) * wide(leap_cycle);
+  const double pi = ELEMENTARY_Atan(one) * wide(pi_factor);
   Circle circle{};
   circle.pi = MATH_Store(pi);
-  circle.two_pi = MATH_Store(pi * wide(two));  // from the unrounded pi
+  circle.two_pi = MATH_Store(pi * two);  // from the unrounded pi
   circle.rad = MATH_Store(wide(circle.pi) / wide(half_circle));
   return circle;
 }
@@ -85,7 +87,7 @@ const double rad = wide(circle.rad);
 float normalised(double value, float modulus) {
   const double remainder = std::fmod(value, wide(modulus));  // exact
   float stored = MATH_Store(remainder);
-  if (remainder < wide(zero)) {
+  if (remainder < zero) {
     stored = MATH_Store(wide(stored) + wide(modulus));
   }
   return stored;
@@ -95,31 +97,40 @@ float normalised(double value, float modulus) {
 // argument means the angle at the end of the range, not a domain error.
 double clamped_asin(double x) { return MATH_Asin(std::clamp(x, -1.0, 1.0)); }
 
-}  // namespace
+// Time since the epoch: days from 2000 January 1 at 12 h, kept unrounded
+// for the mean longitude and stored for everything else.
+struct Moment {
+  double exact;
+  float time;
+};
 
-void SOLAR_Angles(const float& year, const float& day_of_year,
-                  const float& decimal_hour, float& latitude,
-                  const float& longitude, float& azimuth, float& elevation) {
-  const double hour = wide(decimal_hour);  // read once, used twice
-
+Moment moment_of(float year, float day_of_year, double hour) {
   // Year offset and leap days; the count truncates toward zero.
   const double offset_exact = wide(year) - wide(base_year);
   const float year_offset = MATH_Store(offset_exact);
   const float leap_days =
       MATH_Store(std::trunc(offset_exact / wide(leap_cycle)));  // exact
+  const double exact = ((((hour / wide(hours_per_day) +
+                           wide(year_offset) * wide(days_per_year)) +
+                          wide(day_of_year)) +
+                         wide(leap_days)) +
+                        wide(day_zero_count)) -
+                       wide(epoch_count);
+  return {exact, MATH_Store(exact)};
+}
 
-  // Days from 2000 January 1 at 12 h.
-  const double time_exact = ((((hour / wide(hours_per_day) +
-                                wide(year_offset) * wide(days_per_year)) +
-                               wide(day_of_year)) +
-                              wide(leap_days)) +
-                             wide(day_zero_count)) -
-                            wide(epoch_count);
-  const float time = MATH_Store(time_exact);
+// Where the Sun stands on the celestial sphere, radians.
+struct Equatorial {
+  float right_ascension;
+  float declination;
+};
+
+Equatorial equatorial_of(const Moment& moment) {
+  const float time = moment.time;
 
   // Mean longitude, from the unrounded time.
   const float mean_longitude = normalised(
-      time_exact * wide(mean_longitude_rate) + wide(mean_longitude_epoch),
+      moment.exact * wide(mean_longitude_rate) + wide(mean_longitude_epoch),
       full_circle);
 
   // Mean anomaly, in degrees and then in radians.
@@ -131,8 +142,9 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
 
   // Ecliptic longitude; the double angle goes on from the unrounded anomaly.
   const double second_term =
-      ELEMENTARY_Sin(anomaly_exact * wide(two)) * wide(centre_second);
-  const double first_term = ELEMENTARY_Sin(wide(mean_anomaly)) * wide(centre_first);
+      ELEMENTARY_Sin(anomaly_exact * two) * wide(centre_second);
+  const double first_term =
+      ELEMENTARY_Sin(wide(mean_anomaly)) * wide(centre_first);
   const float ecliptic_degrees = normalised(
       (second_term + first_term) + wide(mean_longitude), full_circle);
 
@@ -151,9 +163,9 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   const float denominator = MATH_Store(denominator_exact);
   float right_ascension =
       MATH_Store(ELEMENTARY_Atan(wide(numerator) / denominator_exact));
-  if (denominator < zero) {
+  if (wide(denominator) < zero) {
     right_ascension = MATH_Store(wide(right_ascension) + pi);
-  } else if (numerator < zero) {
+  } else if (wide(numerator) < zero) {
     right_ascension = MATH_Store(wide(right_ascension) + two_pi);
   }
 
@@ -161,10 +173,15 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   const double sin_obliquity = MATH_Sin(wide(obliquity));
   const float declination =
       MATH_Store(clamped_asin(sin_obliquity * sin_ecliptic));
+  return {right_ascension, declination};
+}
 
-  // Greenwich and local mean sidereal time, hours; the hour angle, radians.
+// The hour angle, radians in [-pi, pi], from the Greenwich and local mean
+// sidereal time, hours.
+float hour_angle_of(const Moment& moment, double hour, float longitude,
+                    float right_ascension) {
   const float greenwich = normalised(
-      (wide(time) * wide(sidereal_rate) + hour) + wide(sidereal_epoch),
+      (wide(moment.time) * wide(sidereal_rate) + hour) + wide(sidereal_epoch),
       hours_per_day);
   const float local_hours =
       normalised(wide(longitude) / wide(degrees_per_hour) + wide(greenwich),
@@ -172,68 +189,84 @@ void SOLAR_Angles(const float& year, const float& day_of_year,
   const double local_exact = (wide(local_hours) * rad) * wide(degrees_per_hour);
   float hour_angle = MATH_Store(local_exact - wide(right_ascension));
 
-  // Hour angle into [-pi, pi]; two separate tests.
+  // Two separate tests.
   if (-circle.pi > hour_angle) {
     hour_angle = MATH_Store(two_pi + wide(hour_angle));
   }
-  if (hour_angle > circle.pi)
+  if (hour_angle > circle.pi) {
     hour_angle = MATH_Store(wide(hour_angle) - two_pi);
+  }
+  return hour_angle;
+}
 
-  // The latitude argument holds radians from here to the end. The
-  // arguments written below are also kept in locals, which the library
-  // calls cannot change.
-  const float latitude_radians = MATH_Store(wide(latitude) * rad);
-  latitude = latitude_radians;
-  const double cos_latitude = MATH_Cos(wide(latitude_radians));
+// The geometric elevation and the azimuth, radians.
+struct Horizon {
+  float elevation;
+  float azimuth;
+};
+
+Horizon horizon_of(float latitude, float declination, float hour_angle) {
+  const double cos_latitude = MATH_Cos(wide(latitude));
   const double cos_declination = ELEMENTARY_Cos(wide(declination));
   const double cos_hour_angle = ELEMENTARY_Cos(wide(hour_angle));
-  const double sin_latitude = MATH_Sin(wide(latitude_radians));
+  const double sin_latitude = MATH_Sin(wide(latitude));
   const double sin_declination = ELEMENTARY_Sin(wide(declination));
 
-  // Geometric elevation, radians, in the elevation argument.
-  const float elevation_radians = MATH_Store(
+  const float elevation = MATH_Store(
       clamped_asin((cos_latitude * cos_declination) * cos_hour_angle +
                    sin_latitude * sin_declination));
-  elevation = elevation_radians;
 
   // Azimuth from its sine, then into its quadrant.
   const double sin_hour_angle = ELEMENTARY_Sin(wide(hour_angle));
-  const double cos_elevation = ELEMENTARY_Cos(wide(elevation_radians));
-  float azimuth_radians = MATH_Store(
+  const double cos_elevation = ELEMENTARY_Cos(wide(elevation));
+  float azimuth = MATH_Store(
       clamped_asin(-((cos_declination * sin_hour_angle) / cos_elevation)));
   const double quadrant =
-      sin_declination - ELEMENTARY_Sin(wide(elevation_radians)) * sin_latitude;
-  if (quadrant < wide(zero)) {
-    azimuth_radians = MATH_Store(pi - wide(azimuth_radians));
-  } else if (azimuth_radians < zero) {
+      sin_declination - ELEMENTARY_Sin(wide(elevation)) * sin_latitude;
+  if (quadrant < zero) {
+    azimuth = MATH_Store(pi - wide(azimuth));
+  } else if (wide(azimuth) < zero) {
     // The azimuth still comes straight from the arcsine, within pi/2 of 0
     // (its float one unit past it at the most), where a sine has the sign
     // of its angle: the test of the sine is the test of the angle.
-    azimuth_radians = MATH_Store(wide(azimuth_radians) + two_pi);
+    azimuth = MATH_Store(wide(azimuth) + two_pi);
   }
-  azimuth = azimuth_radians;
+  return {elevation, azimuth};
+}
 
-  // Elevation in degrees, then the refraction correction. The branch is
-  // decided on the elevation as stored in degrees.
-  const float elevation_degrees = MATH_Store(wide(elevation_radians) / rad);
-  elevation = elevation_degrees;
+// The elevation in degrees with its refraction correction. The branch is
+// decided on the elevation as stored in degrees.
+float refracted(float elevation_degrees) {
   float correction = refraction_below;
   if (elevation_degrees > refraction_threshold) {
     const double e = wide(elevation_degrees);  // e * e: its exact square, rounded once
     const double numerator_sum =
-        ((e * e) * wide(refraction_square) +
-         e * wide(refraction_linear)) +
+        ((e * e) * wide(refraction_square) + e * wide(refraction_linear)) +
         wide(refraction_constant);
     const double denominator_sum =
         ((e * e) * wide(refraction_denominator_square) +
          e * wide(refraction_denominator_linear)) +
-        wide(one);
+        one;
     correction =
         MATH_Store(numerator_sum * wide(refraction_scale) / denominator_sum);
   }
-  elevation = MATH_Store(wide(elevation_degrees) + wide(correction));
+  return MATH_Store(wide(elevation_degrees) + wide(correction));
+}
 
-  // Back to degrees.
-  azimuth = MATH_Store(wide(azimuth_radians) / rad);
+}  // namespace
+
+void SOLAR_Angles(const float& year, const float& day_of_year,
+                  const float& decimal_hour, float& latitude,
+                  const float& longitude, float& azimuth, float& elevation) {
+  const double hour = wide(decimal_hour);  // read once, used twice
+  const Moment moment = moment_of(year, day_of_year, hour);
+  const Equatorial sky = equatorial_of(moment);
+  const float hour_angle =
+      hour_angle_of(moment, hour, longitude, sky.right_ascension);
+  // The latitude in radians, for the horizon and back to degrees.
+  const float latitude_radians = MATH_Store(wide(latitude) * rad);
+  const Horizon horizon = horizon_of(latitude_radians, sky.declination, hour_angle);
+  elevation = refracted(MATH_Store(wide(horizon.elevation) / rad));
+  azimuth = MATH_Store(wide(horizon.azimuth) / rad);
   latitude = MATH_Store(wide(latitude_radians) / rad);
 }
