@@ -24,11 +24,10 @@ import sys
 import tempfile
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import run_e2e  # noqa: E402  (the expected dialogue)
+from support.dialogue import NOON_INPUT, NOON_OUTPUT  # tests/ is on PYTHONPATH
 
-EXAMPLE = "".join(answer + "\n" for answer in run_e2e.NOON).encode()
-EXAMPLE_OUTPUT = (run_e2e.finished(" 57.2 216.4"), b"", 0)
+EXAMPLE = NOON_INPUT
+EXAMPLE_OUTPUT = (NOON_OUTPUT, b"", 0)
 failures = []
 
 

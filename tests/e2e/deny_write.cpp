@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "seccomp_refusal.h"
+#include "support/seccomp_refusal.h"
 
 int main(int argc, char** argv) {
   const struct {

@@ -1,15 +1,10 @@
 // Tests of the POSIX platform layer against the real system: terminals,
-// pipes, files, a full device, interrupted calls and refused writes.
+// pipes, files, a full device, interrupted calls, refused reads and writes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "e2e/seccomp_refusal.h"
 #include "platform/platform.h"
+#include "support/seccomp_refusal.h"
 
 namespace {
 

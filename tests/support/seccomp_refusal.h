@@ -1,8 +1,8 @@
 // Refuses the reads from or the writes to one descriptor with a chosen
 // errno, through a Linux seccomp filter on this process and everything it
 // starts.
-#ifndef HELIO_TESTS_E2E_SECCOMP_REFUSAL_H_
-#define HELIO_TESTS_E2E_SECCOMP_REFUSAL_H_
+#ifndef HELIO_TESTS_SUPPORT_SECCOMP_REFUSAL_H_
+#define HELIO_TESTS_SUPPORT_SECCOMP_REFUSAL_H_
 
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -54,4 +54,4 @@ inline bool SECCOMP_RefuseReads(int descriptor, int error) {
   return SECCOMP_Refuse(__NR_read, descriptor, error);
 }
 
-#endif  // HELIO_TESTS_E2E_SECCOMP_REFUSAL_H_
+#endif  // HELIO_TESTS_SUPPORT_SECCOMP_REFUSAL_H_
