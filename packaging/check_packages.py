@@ -2,12 +2,13 @@
 """Checks the packages as a user meets them.
 
 Usage: check_packages.py deb PACKAGE
-       check_packages.py zip ZIP WINE-RUN WINE-PREFIX
-       check_packages.py reproducible SOURCE DEB ZIP FOLDER CXXFLAGS LDFLAGS
+       check_packages.py zip ZIP WINE-RUN WINE-PREFIX WINDOWS-BUILD-CACHE
+       check_packages.py reproducible SOURCE DEB ZIP FOLDER CXXFLAGS LDFLAGS RELEASE-RECIPE
 
 deb: lintian passes it with no error or warning; it installs into a
 throw-away root with dpkg, where the installed program answers the README's
-example byte for byte and man finds its page; it removes cleanly.
+example byte for byte and man finds its pages, English and Polish; it
+removes cleanly.
 zip: it holds the program with its version information, a launcher, the
 licence and the licences of the runtime it links, a README.txt and a Polish
 CZYTAJMNIE.txt with CR LF line ends and the manual;
@@ -81,7 +82,16 @@ def check_deb(package):
         expect("files left after the purge", left, [])
 
 
-def check_zip(package, wine_run, prefix):
+def toolchain_objdump(cache):
+    """The objdump of the build whose CMake cache this is."""
+    with open(cache) as lines:
+        for line in lines:
+            if line.startswith("CMAKE_OBJDUMP:"):
+                return line.split("=", 1)[1].strip()
+    raise SystemExit("no CMAKE_OBJDUMP in " + cache)
+
+
+def check_zip(package, wine_run, prefix, cache):
     folder = os.path.basename(package)[:-len(".zip")]
     with zipfile.ZipFile(package) as archive:
         names = sorted(name for name in archive.namelist() if not name.endswith("/"))
@@ -116,7 +126,7 @@ def check_zip(package, wine_run, prefix):
             where = os.path.join(unpacked, folder)
             expect("the unpacked program answers the README's example under Wine",
                    answer([wine_run, prefix, "./helio_finder.exe"], cwd=where), EXAMPLE_OUTPUT)
-            dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p",
+            dump = subprocess.run([toolchain_objdump(cache), "-p",
                                    os.path.join(where, "helio_finder.exe")],
                                   capture_output=True, text=True).stdout
             dlls = sorted(line.split()[-1].lower() for line in dump.splitlines()
@@ -126,19 +136,15 @@ def check_zip(package, wine_run, prefix):
                    [dll for dll in dlls if dll not in ("kernel32.dll", "msvcrt.dll")], [])
 
 
-def check_reproducible(source, deb, zip_file, folder, cxx_flags, linker_flags):
+def check_reproducible(source, deb, zip_file, folder, cxx_flags, linker_flags, release):
+    """Each package made again from scratch, by the release recipe the
+    package target uses, in another folder: the same bytes."""
     shutil.rmtree(folder, ignore_errors=True)
-    builds = [
-        (deb, ["-DCMAKE_CXX_FLAGS=" + cxx_flags, "-DCMAKE_EXE_LINKER_FLAGS=" + linker_flags]),
-        (zip_file, ["-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(source, "cmake", "mingw-w64-x86_64.cmake")]),
-    ]
-    for made, options in builds:
+    for made, kind in ((deb, "deb"), (zip_file, "zip")):
         build = os.path.join(folder, os.path.basename(made))
-        for step in (["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
-                      "-DHELIO_TESTS=OFF"] + options,
-                     ["cmake", "--build", build, "--parallel"],
-                     ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", build]):
-            subprocess.run(step, check=True, capture_output=True)
+        subprocess.run(["cmake", "-DSOURCE=" + source, "-DBUILD=" + build, "-DKIND=" + kind,
+                        "-DCXX_FLAGS=" + cxx_flags, "-DLINKER_FLAGS=" + linker_flags,
+                        "-P", release], check=True, capture_output=True)
         again = os.path.join(build, os.path.basename(made))
         with open(made, "rb") as first, open(again, "rb") as second:
             expect(os.path.basename(made) + " built again is the same bytes",

@@ -1,0 +1,24 @@
+# One release build, the recipe that the package target and the packages'
+# reproducibility check share: configures the sources for a package, builds
+# them and makes the package with CPack.
+#
+# Usage: cmake -DSOURCE=<sources> -DBUILD=<folder> -DKIND=deb|zip
+#              [-DOUTPUT=<folder for the package, BUILD by default>]
+#              [-DCXX_FLAGS=...] [-DLINKER_FLAGS=...] -P release.cmake
+set(options -DCMAKE_BUILD_TYPE=Release -DHELIO_TESTS=OFF)
+if(KIND STREQUAL "zip")
+  list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/mingw-w64-x86_64.cmake)
+elseif(KIND STREQUAL "deb")
+  list(APPEND options "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
+else()
+  message(FATAL_ERROR "release.cmake: KIND is deb or zip, not '${KIND}'")
+endif()
+if(NOT OUTPUT)
+  set(OUTPUT ${BUILD})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} ${options}
+                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --parallel
+                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD}/CPackConfig.cmake -B ${OUTPUT}
+                COMMAND_ERROR_IS_FATAL ANY)
