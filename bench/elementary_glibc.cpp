@@ -9,3 +9,4 @@ double ELEMENTARY_Sin(double x) { return std::sin(x); }
 double ELEMENTARY_Cos(double x) { return std::cos(x); }
 double ELEMENTARY_Asin(double x) { return std::asin(x); }
 double ELEMENTARY_Atan(double x) { return std::atan(x); }
+ELEMENTARY_SineCosine ELEMENTARY_SinCos(double x) { return {std::sin(x), std::cos(x)}; }

@@ -17,7 +17,8 @@ import subprocess
 import sys
 import tempfile
 
-FUNCTIONS = ["ELEMENTARY_Sin", "ELEMENTARY_Cos", "ELEMENTARY_Asin", "ELEMENTARY_Atan"]
+FUNCTIONS = ["ELEMENTARY_Sin", "ELEMENTARY_Cos", "ELEMENTARY_SinCos", "ELEMENTARY_Asin",
+             "ELEMENTARY_Atan"]
 GOAL = 1.5  # the fast path's mix at most this many times the library's
 
 

@@ -35,6 +35,13 @@ inline double MATH_Cos(double x) {
   return ELEMENTARY_Cos(x);
 }
 
+/// Sine and cosine of one angle, correctly rounded; ends the run with
+/// "cos: TLOSS error", the cosine being the first taken, from |x| >= 2^63 on.
+inline ELEMENTARY_SineCosine MATH_SinCos(double x) {
+  if (std::fabs(x) >= MATH_TotalLossBound) MATH_TotalLoss("cos");
+  return ELEMENTARY_SinCos(x);
+}
+
 /// Arcsine, correctly rounded; ends the run ("asin: DOMAIN error") for |x| > 1.
 inline double MATH_Asin(double x) {
   if (std::fabs(x) > 1.0) MATH_Domain();

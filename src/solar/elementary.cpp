@@ -32,6 +32,7 @@
 #include <cmath>  // std::sqrt alone: correctly rounded everywhere
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -234,28 +235,39 @@ constexpr double inverse_bound = 0x1p-67;
 // reduction of x to r at most 2^-102, which sine and cosine do not enlarge
 // near their argument (r cot r, r tan r <= 1). Together: under 2^-67.5,
 // bounded by 2^-66.
-Pair sin_cos_kernel(Pair r, bool sine) {
+struct KernelParts {
+  Pair t;           // r - i/256
+  double sin_tail;  // sin t - t.hi
+  double cos_tail;  // cos t - 1
+  Pair s;           // sin(i/256)
+  Pair c;           // cos(i/256)
+};
+
+// What the sine and the cosine of r share: the table point and the tails.
+KernelParts kernel_parts(Pair r) {
   const int i = static_cast<int>(r.hi * 256.0 + 0.5);
   const Pair t = two_sum(r.hi - i * sin_cos_step, r.lo);  // first difference exact
   const double z = t.hi * t.hi;
-  const double sin_tail =  // sin t - t.hi
+  const double sin_tail =
       t.lo + (t.hi * z) * (-0x1.5555555555555p-3 +
                            z * (0x1.1111111111111p-7 + z * -0x1.a01a01a01a01ap-13));
-  const double cos_tail =  // cos t - 1
+  const double cos_tail =
       z * (-0.5 + z * (0x1.5555555555555p-5 + z * -0x1.6c16c16c16c17p-10)) -
       t.hi * t.lo;
-  const Pair s = sin_table[i];
-  const Pair c = cos_table[i];
-  // S + C t, or C - S t: the table value is the larger (for i >= 1 it is
-  // at least 2^-8, the product at most 2^-9), so one fast two-sum splits
-  // the main term, and every lower part goes into one double.
-  const Pair base = sine ? s : c;
-  const Pair slope = sine ? c : negated(s);
-  const Pair step = two_product(slope.hi, t.hi);
+  return {t, sin_tail, cos_tail, sin_table[i], cos_table[i]};
+}
+
+// S + C t, or C - S t: the table value is the larger (for i >= 1 it is at
+// least 2^-8, the product at most 2^-9), so one fast two-sum splits the main
+// term, and every lower part goes into one double.
+Pair kernel_value(const KernelParts& k, bool sine) {
+  const Pair base = sine ? k.s : k.c;
+  const Pair slope = sine ? k.c : negated(k.s);
+  const Pair step = two_product(slope.hi, k.t.hi);
   const Pair main = fast_two_sum(base.hi, step.hi);
-  const double small = sine ? s.hi * cos_tail + c.hi * sin_tail
-                            : c.hi * cos_tail - s.hi * sin_tail;
-  const double lower = ((main.lo + base.lo) + (step.lo + slope.lo * t.hi)) + small;
+  const double small = sine ? k.s.hi * k.cos_tail + k.c.hi * k.sin_tail
+                            : k.c.hi * k.cos_tail - k.s.hi * k.sin_tail;
+  const double lower = ((main.lo + base.lo) + (step.lo + slope.lo * k.t.hi)) + small;
   return fast_two_sum(main.hi, lower);
 }
 
@@ -310,36 +322,60 @@ Reduced reduce(double a) {
   return {r, turns.quadrant, true};
 }
 
-ELEMENTARY_Estimate sin_cos_estimate(double x, bool cosine) {
+// The estimates of sin x and cos x, from one reduction and one table point.
+struct BothEstimates {
+  ELEMENTARY_Estimate sin;
+  ELEMENTARY_Estimate cos;
+};
+
+BothEstimates sin_cos_estimates(double x, bool want_sin, bool want_cos) {
+  BothEstimates both{};
   const Reduced reduced = reduce(magnitude(x));
   if (!reduced.precise) {
-    return {0.0, 0.0, std::numeric_limits<double>::infinity()};
+    const double inf = std::numeric_limits<double>::infinity();
+    return {{0.0, 0.0, inf}, {0.0, 0.0, inf}};
   }
   const bool r_negative = reduced.r.hi < 0.0;
-  const Quadrant rule =
-      quadrant_rule(cosine, reduced.quadrant, x < 0.0, r_negative);
-  const Pair r = r_negative ? negated(reduced.r) : reduced.r;
-  Pair value = sin_cos_kernel(r, rule.sine_of_r);
-  const double bound = value.hi * sin_cos_bound;
-  if (rule.negative) value = negated(value);
-  return {value.hi, value.lo, bound};
+  const KernelParts parts = kernel_parts(r_negative ? negated(reduced.r) : reduced.r);
+  for (const bool cosine : {false, true}) {
+    if (!(cosine ? want_cos : want_sin)) continue;
+    const Quadrant rule = quadrant_rule(cosine, reduced.quadrant, x < 0.0, r_negative);
+    Pair value = kernel_value(parts, rule.sine_of_r);
+    const double bound = value.hi * sin_cos_bound;
+    if (rule.negative) value = negated(value);
+    (cosine ? both.cos : both.sin) = {value.hi, value.lo, bound};
+  }
+  return both;
 }
 
-// atan u for 0 <= u <= 1 (a few ulps beyond at most).
+ELEMENTARY_Estimate sin_cos_estimate(double x, bool cosine) {
+  const BothEstimates both = sin_cos_estimates(x, !cosine, cosine);
+  return cosine ? both.cos : both.sin;
+}
+
+// atan(n / d) for 0 <= n <= d (n a few ulps beyond at most), n and d in
+// double-double, with one division.
 //
-// With c = i/256 the table point nearest u, atan u = atan c + atan w,
-// w = (u - c) / (1 + u c), |w| <= 2^-9, w in double-double to 2^-101. The
-// tail atan w - w.hi = w.lo - w^3/3 + ... in double is at most 2^-19.6 of w,
-// and its rounding costs at most 2^-69.4 of w, so of the result.
-Pair atan_kernel(Pair u) {
-  const int i = static_cast<int>(u.hi * 256.0 + 0.5);
-  Pair w = u;
-  if (i != 0) {
+// With c = i/256 the table point nearest n / d,
+//   atan(n / d) = atan c + atan w,   w = (n - c d) / (d + c n),
+// |w| <= 2^-9. n - c d is exact in its high part (n and c d lie within a
+// factor of two of each other once c >= 1/256) and d + c n is within 2^-104,
+// so w is within 2^-101. The tail atan w - w.hi = w.lo - w^3/3 + ... in
+// double is at most 2^-19.6 of w, and its rounding costs at most 2^-69.4 of
+// w, so of the result.
+Pair atan_kernel(Pair n, Pair d) {
+  const int i = static_cast<int>((n.hi / d.hi) * 256.0 + 0.5);
+  Pair w{};
+  if (i == 0) {
+    w = divide(n, d);
+  } else {
     const double c = i * sin_cos_step;
-    const Pair numerator = two_sum(u.hi - c, u.lo);  // first difference exact
-    const Pair uc = two_product(u.hi, c);
-    const Pair sum = two_sum(1.0, uc.hi);
-    const Pair denominator = fast_two_sum(sum.hi, sum.lo + (uc.lo + u.lo * c));
+    const Pair cd = two_product(d.hi, c);
+    const Pair numerator =
+        two_sum(n.hi - cd.hi, (n.lo - cd.lo) - d.lo * c);  // first difference exact
+    const Pair cn = two_product(n.hi, c);
+    const Pair sum = two_sum(d.hi, cn.hi);
+    const Pair denominator = fast_two_sum(sum.hi, sum.lo + ((d.lo + cn.lo) + n.lo * c));
     w = divide(numerator, denominator);
   }
   const double z = w.hi * w.hi;
@@ -356,42 +392,33 @@ Pair atan_kernel(Pair u) {
 // bound carries over.
 Pair complement(Pair atan_u) { return add(half_pi, negated(atan_u)); }
 
-// atan a for a > 1 is pi/2 - atan(1/a); 1/a in double-double to 2^-104,
-// which the arctangent does not enlarge (u atan'(u) / atan u <= 1).
+// atan a for a > 1 is pi/2 - atan(1 / a).
 ELEMENTARY_Estimate atan_estimate(double x) {
   const double a = magnitude(x);
-  Pair value{};
-  if (a <= 1.0) {
-    value = atan_kernel({a, 0.0});
-  } else {
-    const double h = 1.0 / a;
-    const Pair back = two_product(h, a);  // h a = 1 - rest, exactly
-    const double rest = ((1.0 - back.hi) - back.lo) / a;
-    value = complement(atan_kernel(fast_two_sum(h, rest)));
-  }
-  const double bound = value.hi * inverse_bound;
-  if (x < 0.0) value = negated(value);
+  const Pair one = {1.0, 0.0};
+  const Pair angle = {a, 0.0};
+  const Pair value_positive =
+      a <= 1.0 ? atan_kernel(angle, one) : complement(atan_kernel(one, angle));
+  const double bound = value_positive.hi * inverse_bound;
+  const Pair value = x < 0.0 ? negated(value_positive) : value_positive;
   return {value.hi, value.lo, bound};
 }
 
 // asin a = atan(a / sqrt(1 - a^2)) = pi/2 - atan(sqrt(1 - a^2) / a), the
 // second when a > 1/sqrt(2), so that the arctangent's argument is at most 1.
 // 1 - a^2 = (1 - a)(1 + a) is exact in double-double to 2^-102 even as a
-// comes near 1, and the quotient to 2^-101.
+// comes near 1, and its root to 2^-102; the arctangent does not enlarge a
+// relative error of its argument (u atan'(u) / atan u <= 1).
 ELEMENTARY_Estimate asin_estimate(double x) {
   const double a = magnitude(x);
   const Pair one_minus = two_sum(1.0, -a);
   const Pair one_plus = two_sum(1.0, a);
   const Pair root = square_root(multiply(one_minus, one_plus));
   const Pair angle = {a, 0.0};
-  Pair value{};
-  if (a <= root.hi) {
-    value = atan_kernel(divide(angle, root));
-  } else {
-    value = complement(atan_kernel(divide(root, angle)));
-  }
-  const double bound = value.hi * inverse_bound;
-  if (x < 0.0) value = negated(value);
+  const Pair value_positive =
+      a <= root.hi ? atan_kernel(angle, root) : complement(atan_kernel(root, angle));
+  const double bound = value_positive.hi * inverse_bound;
+  const Pair value = x < 0.0 ? negated(value_positive) : value_positive;
   return {value.hi, value.lo, bound};
 }
 
@@ -745,6 +772,22 @@ double ELEMENTARY_Cos(double x) {
   if (a == infinity) return not_a_number;
   if (a < 0x1p-27) return 1.0;
   return decided(ELEMENTARY_Function::Cos, x);
+}
+
+ELEMENTARY_SineCosine ELEMENTARY_SinCos(double x) {
+  const double a = magnitude(x);
+  if (a != a || a == infinity || a < 0x1p-26) {
+    return {ELEMENTARY_Sin(x), ELEMENTARY_Cos(x)};  // settled without computing
+  }
+  const BothEstimates both = sin_cos_estimates(x, true, true);
+  ELEMENTARY_SineCosine result{};
+  if (!ELEMENTARY_Decide(both.sin, result.sin)) {
+    result.sin = ELEMENTARY_Exact(ELEMENTARY_Function::Sin, x);
+  }
+  if (!ELEMENTARY_Decide(both.cos, result.cos)) {
+    result.cos = ELEMENTARY_Exact(ELEMENTARY_Function::Cos, x);
+  }
+  return result;
 }
 
 double ELEMENTARY_Asin(double x) {

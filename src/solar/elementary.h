@@ -14,6 +14,14 @@ double ELEMENTARY_Sin(double x);
 /// The cosine of x, correctly rounded; not a number for an infinity or a NaN.
 double ELEMENTARY_Cos(double x);
 
+/// The sine and the cosine of one angle, each correctly rounded: the same
+/// bits as ELEMENTARY_Sin and ELEMENTARY_Cos, for one reduction of x.
+struct ELEMENTARY_SineCosine {
+  double sin;
+  double cos;
+};
+ELEMENTARY_SineCosine ELEMENTARY_SinCos(double x);
+
 /// The arcsine of x in [-pi/2, pi/2], correctly rounded; not a number
 /// outside [-1, 1].
 double ELEMENTARY_Asin(double x);

@@ -157,9 +157,10 @@ Equatorial equatorial_of(const Moment& moment) {
   const double obliquity_exact = rad * wide(obliquity_degrees);
   const float obliquity = MATH_Store(obliquity_exact);
   const double cos_obliquity = MATH_Cos(obliquity_exact);
-  const double sin_ecliptic = ELEMENTARY_Sin(wide(ecliptic));
+  const ELEMENTARY_SineCosine of_ecliptic = ELEMENTARY_SinCos(wide(ecliptic));
+  const double sin_ecliptic = of_ecliptic.sin;
   const float numerator = MATH_Store(cos_obliquity * sin_ecliptic);
-  const double denominator_exact = ELEMENTARY_Cos(wide(ecliptic));
+  const double denominator_exact = of_ecliptic.cos;
   const float denominator = MATH_Store(denominator_exact);
   float right_ascension =
       MATH_Store(ELEMENTARY_Atan(wide(numerator) / denominator_exact));
@@ -206,23 +207,25 @@ struct Horizon {
 };
 
 Horizon horizon_of(float latitude, float declination, float hour_angle) {
-  const double cos_latitude = MATH_Cos(wide(latitude));
-  const double cos_declination = ELEMENTARY_Cos(wide(declination));
-  const double cos_hour_angle = ELEMENTARY_Cos(wide(hour_angle));
-  const double sin_latitude = MATH_Sin(wide(latitude));
-  const double sin_declination = ELEMENTARY_Sin(wide(declination));
+  const ELEMENTARY_SineCosine of_latitude = MATH_SinCos(wide(latitude));
+  const ELEMENTARY_SineCosine of_declination = ELEMENTARY_SinCos(wide(declination));
+  const ELEMENTARY_SineCosine of_hour_angle = ELEMENTARY_SinCos(wide(hour_angle));
+  const double cos_latitude = of_latitude.cos;
+  const double sin_latitude = of_latitude.sin;
+  const double cos_declination = of_declination.cos;
+  const double sin_declination = of_declination.sin;
+  const double cos_hour_angle = of_hour_angle.cos;
 
   const float elevation = MATH_Store(
       clamped_asin((cos_latitude * cos_declination) * cos_hour_angle +
                    sin_latitude * sin_declination));
 
   // Azimuth from its sine, then into its quadrant.
-  const double sin_hour_angle = ELEMENTARY_Sin(wide(hour_angle));
-  const double cos_elevation = ELEMENTARY_Cos(wide(elevation));
+  const double sin_hour_angle = of_hour_angle.sin;
+  const ELEMENTARY_SineCosine of_elevation = ELEMENTARY_SinCos(wide(elevation));
   float azimuth = MATH_Store(
-      clamped_asin(-((cos_declination * sin_hour_angle) / cos_elevation)));
-  const double quadrant =
-      sin_declination - ELEMENTARY_Sin(wide(elevation)) * sin_latitude;
+      clamped_asin(-((cos_declination * sin_hour_angle) / of_elevation.cos)));
+  const double quadrant = sin_declination - of_elevation.sin * sin_latitude;
   if (quadrant < zero) {
     azimuth = MATH_Store(pi - wide(azimuth));
   } else if (wide(azimuth) < zero) {

@@ -1,5 +1,6 @@
 // Fuzz target: eight bytes make a double, and each elementary function's
-// result on it must be MPFR's, bit for bit.
+// result on it must be MPFR's, bit for bit; the sine and cosine taken
+// together must be the same bits as taken apart.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::fprintf(stderr, "%s(%a): MPFR %a, ours %a\n", REFERENCE_Name(f), x, want, got);
       std::abort();
     }
+  }
+  const ELEMENTARY_SineCosine both = ELEMENTARY_SinCos(x);
+  if (!REFERENCE_Same(both.sin, ELEMENTARY_Sin(x)) || !REFERENCE_Same(both.cos, ELEMENTARY_Cos(x))) {
+    std::fprintf(stderr, "sincos(%a): %a %a, apart %a %a\n", x, both.sin, both.cos,
+                 ELEMENTARY_Sin(x), ELEMENTARY_Cos(x));
+    std::abort();
   }
   return 0;
 }

@@ -51,6 +51,11 @@ struct Band {
   unsigned high;
 };
 
+// The sine and the cosine taken together, on the same arguments as the
+// bands of each taken apart: the same hashes.
+double together_sin(double x) { return ELEMENTARY_SinCos(x).sin; }
+double together_cos(double x) { return ELEMENTARY_SinCos(x).cos; }
+
 const Band bands[] = {
     {"sin-tiny", ELEMENTARY_Sin, 0, 1000},
     {"sin-small", ELEMENTARY_Sin, 1000, 1030},
@@ -65,6 +70,10 @@ const Band bands[] = {
     {"atan-tiny", ELEMENTARY_Atan, 0, 1000},
     {"atan-small", ELEMENTARY_Atan, 1000, 1030},
     {"atan-large", ELEMENTARY_Atan, 1030, 2046},
+    {"sincos-small.sin", together_sin, 1000, 1030},
+    {"sincos-small.cos", together_cos, 1000, 1030},
+    {"sincos-huge.sin", together_sin, 1085, 2046},
+    {"sincos-huge.cos", together_cos, 1085, 2046},
 };
 
 constexpr int draws = 20000;

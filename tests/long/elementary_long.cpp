@@ -1,5 +1,6 @@
 // The long run: each elementary function against GNU MPFR on COUNT random
-// arguments (default 100,000,000) drawn from the bands the unit tests use,
+// arguments (default 100,000,000) drawn from the bands the unit tests use
+// (the sine and cosine also as ELEMENTARY_SinCos gives them together),
 // on every core, with a progress line. Prints each disagreement and ends
 // with status 1 if there was one.
 //
@@ -48,7 +49,11 @@ int main(int argc, char** argv) {
         for (std::uint64_t i = t; i < count; i += threads) {
           const double x = bands[i % bands.size()].draw(random);
           const double want = REFERENCE_Mpfr(f, x);
-          const double got = REFERENCE_Ours(f, x);
+          double got = REFERENCE_Ours(f, x);
+          if (REFERENCE_Same(want, got) && (f == Function::Sin || f == Function::Cos)) {
+            const ELEMENTARY_SineCosine both = ELEMENTARY_SinCos(x);  // taken together
+            got = f == Function::Sin ? both.sin : both.cos;
+          }
           if (!REFERENCE_Same(want, got)) {
             ++wrong;
             std::lock_guard<std::mutex> lock(print);

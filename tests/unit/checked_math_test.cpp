@@ -90,6 +90,11 @@ TEST(MathSinCos, TotalLossFromTwoToTheSixtyThreeOn) {
               c.fails ? "\r\nrun-time error M6205: MATH\r\n- cos: TLOSS "
                         "error\r\n"
                       : "");
+    // Both at once report the cosine, the one the computation takes first.
+    EXPECT_EQ(report_of([&] { MATH_SinCos(c.x); }),
+              c.fails ? "\r\nrun-time error M6205: MATH\r\n- cos: TLOSS "
+                        "error\r\n"
+                      : "");
   }
 }
 

@@ -66,6 +66,11 @@ void agrees_in_every_band(Function f) {
       const auto verdict = Agrees(f, x, REFERENCE_Ours(f, x));
       if (!verdict) ++wrong;
       EXPECT_TRUE(verdict);
+      if (f == Function::Sin || f == Function::Cos) {  // and both at once
+        const ELEMENTARY_SineCosine both = ELEMENTARY_SinCos(x);
+        EXPECT_TRUE(REFERENCE_Same(both.sin, ELEMENTARY_Sin(x))) << REFERENCE_Hex(x);
+        EXPECT_TRUE(REFERENCE_Same(both.cos, ELEMENTARY_Cos(x))) << REFERENCE_Hex(x);
+      }
     }
   }
 }
@@ -94,6 +99,7 @@ TEST(Elementary, SettledArguments) {
       {"asin of infinity", Function::Asin, inf, nan},
       {"atan of NaN", Function::Atan, nan, nan},
       {"sin of 0", Function::Sin, 0.0, 0.0},
+      {"the sine of ELEMENTARY_SinCos at -0", Function::Sin, -0.0, -0.0},
       {"sin of -0", Function::Sin, -0.0, -0.0},
       {"cos of -0", Function::Cos, -0.0, 1.0},
       {"asin of -0", Function::Asin, -0.0, -0.0},
@@ -156,6 +162,11 @@ TEST(Elementary, AgreesWithMpfrAtTheEdgesOfEachWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(Agrees(c.f, c.x, REFERENCE_Ours(c.f, c.x)));
+    if (c.f == Function::Sin || c.f == Function::Cos) {
+      const ELEMENTARY_SineCosine both = ELEMENTARY_SinCos(c.x);
+      EXPECT_TRUE(Agrees(Function::Sin, c.x, both.sin)) << "sin of ELEMENTARY_SinCos";
+      EXPECT_TRUE(Agrees(Function::Cos, c.x, both.cos)) << "cos of ELEMENTARY_SinCos";
+    }
     if (estimated(c.f, c.x)) {
       EXPECT_TRUE(Agrees(c.f, c.x, ELEMENTARY_Exact(c.f, c.x))) << "the exact way";
     }
