@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-TARGET = 5700  # instructions per call at the most
+TARGET = 5400  # instructions per call at the most
 
 
 def main():
