@@ -222,6 +222,17 @@ constexpr double sin_cos_step = 0x1p-8;  // table spacing
 constexpr double sin_cos_bound = 0x1p-66;
 constexpr double inverse_bound = 0x1p-67;
 
+// The table point nearest scaled >= 0, a half going down. Found from the
+// whole part, since adding 0.5 would round 0.5 - 2^-54 up to 1: then the
+// point would lie more than twice as far from 0 as the argument, and the
+// kernels' differences with it would no longer be exact. Going down at a
+// half keeps them exact at point 1 even when scaled is a rounded quotient:
+// above 0.5 it is, the true one is too.
+int table_point(double scaled) {
+  const int whole = static_cast<int>(scaled);
+  return scaled - whole > 0.5 ? whole + 1 : whole;  // the difference is exact
+}
+
 // sin r or cos r for 0 <= r <= pi/4 (a few ulps beyond at most).
 //
 // With i/256 the table point nearest r and t = r - i/256, |t| <= 2^-9:
@@ -245,7 +256,7 @@ struct KernelParts {
 
 // What the sine and the cosine of r share: the table point and the tails.
 KernelParts kernel_parts(Pair r) {
-  const int i = static_cast<int>(r.hi * 256.0 + 0.5);
+  const int i = table_point(r.hi * 256.0);  // exact: a power of two
   const Pair t = two_sum(r.hi - i * sin_cos_step, r.lo);  // first difference exact
   const double z = t.hi * t.hi;
   const double sin_tail =
@@ -364,7 +375,7 @@ ELEMENTARY_Estimate sin_cos_estimate(double x, bool cosine) {
 // double is at most 2^-19.6 of w, and its rounding costs at most 2^-69.4 of
 // w, so of the result.
 Pair atan_kernel(Pair n, Pair d) {
-  const int i = static_cast<int>((n.hi / d.hi) * 256.0 + 0.5);
+  const int i = table_point((n.hi / d.hi) * 256.0);
   Pair w{};
   if (i == 0) {
     w = divide(n, d);

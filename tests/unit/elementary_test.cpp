@@ -173,6 +173,43 @@ TEST(Elementary, AgreesWithMpfrAtTheEdgesOfEachWay) {
   }
 }
 
+// Where an argument's table point is 1/256 although it lies just below
+// 1/512, half way to point 0, the kernel's difference with the point is no
+// longer exact and the fast way is off by an ulp: the doubles on both sides
+// of each function's half way, directly and (sine, cosine) after the
+// reduction by pi/2.
+TEST(Elementary, AgreesWithMpfrAtTheFirstTablePointsHalfWay) {
+  struct Case {
+    Function f;
+    double half_way;  // the argument whose reduced or inner value is 2^-9
+  };
+  const double half_pi = 0x1.921fb54442d18p0;
+  const Case cases[] = {
+      {Function::Sin, 0x1p-9},
+      {Function::Cos, 0x1p-9},
+      {Function::Atan, 0x1p-9},
+      // a / sqrt(1 - a^2) = 2^-9
+      {Function::Asin, 0x1p-9 / std::sqrt(1.0 + 0x1p-18)},
+      {Function::Sin, half_pi + 0x1p-9},
+      {Function::Cos, -(half_pi - 0x1p-9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(REFERENCE_Name(c.f)) + " near " + REFERENCE_Hex(c.half_way));
+    int wrong = 0;
+    double below = c.half_way;
+    double above = c.half_way;
+    for (int step = 0; step < 4096 && wrong < 5; ++step) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 2.0 * above);
+      for (const double x : {below, above}) {
+        const auto verdict = Agrees(c.f, x, REFERENCE_Ours(c.f, x));
+        if (!verdict) ++wrong;
+        EXPECT_TRUE(verdict);
+      }
+    }
+  }
+}
+
 // The hard-to-round arguments found by tools/elementary/hard_cases.cpp:
 // each result lies within 2^-20 ulp of the middle between two doubles.
 TEST(Elementary, HardToRoundArguments) {
