@@ -2,10 +2,11 @@
 #include "dialogue/fixed_field.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+
+#include "solar/bit_cast.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace {
 class ExactDecimal {
  public:
   explicit ExactDecimal(float value) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = BIT_Cast<std::uint32_t>(value);
     const int biased = static_cast<int>((bits >> 23) & 0xFFu);
     std::uint32_t significand = bits & 0x7FFFFFu;
     int exponent = -149;  // of the lowest significand bit
@@ -107,7 +108,7 @@ void FIXED_Field(float value, int decimals, std::span<char> field) {
   const int width = static_cast<int>(field.size());
   decimals = std::max(decimals, 0);
   if (!std::isfinite(value)) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = BIT_Cast<std::uint32_t>(value);
     std::string_view text = "1#QNAN";
     if (std::isinf(value)) text = "1#INF";
     if (bits == 0xFFC00000u) text = "1#IND";  // what invalid operations give

@@ -26,20 +26,6 @@ int descriptor(PLATFORM_Stream stream) {
 
 }  // namespace
 
-PLATFORM_Failure PLATFORM_FailureOf(unsigned long error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:  // the file has reached its size limit: the rest is lost too
-      return PLATFORM_Failure::DeviceFull;
-    case EACCES:
-    case EPERM:
-      return PLATFORM_Failure::AccessDenied;
-    default:
-      return PLATFORM_Failure::Other;
-  }
-}
-
 void PLATFORM_Start() {
   // A reader that has gone makes write fail with EPIPE instead of killing us.
   std::signal(SIGPIPE, SIG_IGN);

@@ -136,8 +136,14 @@ def long_line(options, binary):
         got, peak = peak_memory(options, binary, answers)
     print("peak RSS: normal run %d KiB, 100 MB line %d KiB" % (normal, peak))
     # An emulator's own memory moves by some hundreds of KiB from run to
-    # run; a line held in memory would still show as 100 MB.
-    margin = 8192 if options.emulator else 512
+    # run. Under node the young generation of its heap fills with each
+    # read's promise before it is swept: measured, 10.3 to 11.7 MB more than
+    # a normal run, and the same for a 300 MB line. A line held in memory
+    # would still show as 100 MB.
+    if options.wasm:
+        margin = 16384
+    else:
+        margin = 8192 if options.emulator else 512
     return (got, peak - normal < margin), ((NOON_OUTPUT, b"", 0), True)
 
 
@@ -173,7 +179,7 @@ FAULTS = [
     ("stdout closed", stdout_closed, ()),
     ("stdout access denied", stdout_access_denied, ("posix", "launcher")),
     ("stdin refused: EACCES, EIO, EBADF", stdin_refused, ("posix", "launcher")),
-    ("stdin closed", stdin_closed, ()),
+    ("stdin closed", stdin_closed, ("closed-stdin",)),
     ("stdin a directory", stdin_directory, ()),
     ("stdin /dev/null", stdin_null, ()),
     ("input ends after each answer", input_ends_early, ()),

@@ -12,6 +12,7 @@ class Options:
     """How this build's program runs here."""
     emulator: list          # what runs a cross-built program, or []
     windows: bool           # a Windows program under Wine
+    wasm: bool = False      # a WebAssembly program under node
     launcher: str = "none"  # the seccomp launcher, or "none"
     helper: str = ""        # a group's other program (heap: the empty main)
 
@@ -53,9 +54,11 @@ def answers_file(data):
 @dataclasses.dataclass
 class Case:
     """One case of a group: its name, what it needs (posix: POSIX signals
-    and limits, left out under Wine; launcher: the seccomp launcher), and a
-    function of the options that returns what the run gave and what it
-    must give."""
+    and limits, left out under Wine; launcher: the seccomp launcher;
+    closed-stdin: a standard input that stays closed, which node replaces
+    with /dev/null before the program starts, so that it reads end of
+    input, F6501, instead of a refusal), and a function of the options
+    that returns what the run gave and what it must give."""
     name: str
     check: object
     needs: tuple = ()
@@ -102,6 +105,9 @@ def run_cases(cases, options, select=None):
             continue
         if "posix" in case.needs and options.windows:
             print("left out under Wine: " + case.name)
+            continue
+        if "closed-stdin" in case.needs and options.wasm:
+            print("left out under node, which opens /dev/null for a closed stdin: " + case.name)
             continue
         if "launcher" in case.needs and options.launcher == "none":
             print("left out, no seccomp launcher in this build: " + case.name)

@@ -5,7 +5,6 @@
 //
 // Usage: golden_table check TABLE   compares, naming the first row that differs
 //        golden_table write TABLE   writes the table afresh
-#include <bit>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "solar/bit_cast.h"
 #include "solar/calendar.h"
 #include "solar/solar.h"
 
@@ -86,10 +86,10 @@ std::string row_text(const Results& r) {
   char text[64];
   std::snprintf(text, sizeof text,
                 "%08" PRIx32 " %08" PRIx32 " %08" PRIx32 " %08" PRIx32 "\n",
-                std::bit_cast<std::uint32_t>(r.day_of_year),
-                std::bit_cast<std::uint32_t>(r.decimal_hour),
-                std::bit_cast<std::uint32_t>(r.elevation),
-                std::bit_cast<std::uint32_t>(r.azimuth));
+                BIT_Cast<std::uint32_t>(r.day_of_year),
+                BIT_Cast<std::uint32_t>(r.decimal_hour),
+                BIT_Cast<std::uint32_t>(r.elevation),
+                BIT_Cast<std::uint32_t>(r.azimuth));
   return text;
 }
 

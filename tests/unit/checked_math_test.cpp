@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "fakes/platform-fake.h"
+#include "solar/bit_cast.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(MathStore, RoundsToFloatUpToTheHalfwayBound) {
     float stored = 0.0f;
     EXPECT_EQ(report_of([&] { stored = MATH_Store(c.value); }), c.report);
     if (c.report.empty()) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(stored), c.bits);
+      EXPECT_EQ(BIT_Cast<std::uint32_t>(stored), c.bits);
     }
   }
 }

@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
+
+#include "solar/bit_cast.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(FixedField, RoundsTheExactValueHalvesAwayFromZero) {
       {-inf, 6, 1, "1#INF."},
       {-nan, 6, 1, "1#IND."},
       {nan, 6, 1, "1#QNAN"},
-      {std::bit_cast<float>(0x7FA00000u), 8, 1, "1#QNAN.."},
+      {BIT_Cast<float>(0x7FA00000u), 8, 1, "1#QNAN.."},
       {inf, 4, 1, "****"},
   };
   for (const Case& c : cases) {
@@ -120,7 +121,7 @@ std::string oracle_field(float value) {
 TEST(FixedField, AgreesWithTheExactDecimalExpansion) {
   int differ = 0;
   for (std::uint64_t bits = 0; bits < 0x100000000u; bits += 9973) {
-    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    const float value = BIT_Cast<float>(static_cast<std::uint32_t>(bits));
     if (!std::isfinite(value) || std::fabs(value) >= 1e6f) continue;
     if (field(value, 6, 1) != oracle_field(value) && ++differ <= 5) {
       ADD_FAILURE() << value << ": " << field(value, 6, 1) << " against "

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dialogue/console.h"
 #include "fakes/platform-fake.h"
+#include "solar/bit_cast.h"
 
 namespace {
 
-std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+std::uint32_t bits(float x) { return BIT_Cast<std::uint32_t>(x); }
 
 constexpr float untouched = 777.0f;  // what the variable held before
 

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "fakes/platform-fake.h"
+#include "solar/bit_cast.h"
 
 namespace {
 
-std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+std::uint32_t bits(float x) { return BIT_Cast<std::uint32_t>(x); }
 
 struct Position {
   float latitude, longitude, year, day_of_year, decimal_hour;
