@@ -1,6 +1,6 @@
 # What a user installs: the files of the package, and CPack's settings for
-# the Debian package (on Linux) and the zip (on Windows). The version is the
-# project's.
+# the Debian package (on Linux), the zip (on Windows) and the web page's zip
+# (WebAssembly). The version is the project's.
 
 # The version is project()'s. The banner, the changelog's latest entry and
 # the package names in the README show it too; they must agree.
@@ -70,6 +70,10 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME
       helio-finder-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
+elseif(EMSCRIPTEN)
+  # The web page's folder, which web/ installs: a zip that opens anywhere.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME helio-finder-${PROJECT_VERSION}-web)
 else()
   # The program, the manual gzipped, and the copyright and changelog that
   # every Debian package carries.

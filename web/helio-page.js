@@ -139,7 +139,7 @@
   function screenRows() {
     const buffer = terminal.buffer.active;
     const rows = [];
-    for (let i = 0; i < buffer.length; ++i) rows.push(buffer.getLine(i).translateToString(true));
+    for (let i = 0; i < buffer.length; ++i) rows.push(buffer.getLine(i).translateToString().trimEnd());
     while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
     return rows;
   }
@@ -198,8 +198,13 @@
       '°, azymut ' + angles.shown[1] + '° (od północy przez wschód).';
   }
 
+  // The terminal draws what it is given a moment later; the run is done once
+  // it has drawn everything the program wrote.
   function finished(status) {
-    run.status = status;
+    terminal.write('', () => shown(status));
+  }
+
+  function shown(status) {
     run.screen = screenRows();
     statusLine.textContent = status === 0
       ? 'Program zakończył pracę, kod wyjścia 0.'
@@ -211,6 +216,7 @@
       dialCaption.textContent = status === 0 ? 'Wyniku nie da się narysować.' : '';
     }
     run.angles = angles;
+    run.status = status;
     againButton.disabled = false;
     copyButton.disabled = false;
     againButton.focus();

@@ -11,7 +11,6 @@ if (typeof process === 'object' && typeof require === 'function' && !Module['hel
     // interrupted call.
     const busy = (error) => error.code === 'EAGAIN' || error.code === 'EINTR';
     const nameOf = (error) => (typeof error.code === 'string' ? error.code : 'EIO');
-    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     const waiter = new Int32Array(new SharedArrayBuffer(4));
     const pauseHere = (ms) => Atomics.wait(waiter, 0, 0, ms);
     let buffer = Buffer.alloc(0);
@@ -29,21 +28,32 @@ if (typeof process === 'object' && typeof require === 'function' && !Module['hel
         }
       },
 
-      async read(capacity) {
+      // At once when bytes or the end are there; else a promise, which
+      // asks again every 10 ms.
+      read(capacity) {
         // One buffer serves every read, so that a long line passed over in
-        // small requests leaves no garbage behind.
+        // small requests leaves little garbage behind.
         if (buffer.length < capacity) buffer = Buffer.alloc(capacity);
-        for (;;) {
+        const attempt = () => {
           try {
             const count = fs.readSync(0, buffer, 0, capacity, null);
             return { bytes: buffer.subarray(0, count), error: '' };
           } catch (error) {
             // Node reports a terminal's end of input on some systems as EOF.
             if (error.code === 'EOF') return { bytes: buffer.subarray(0, 0), error: '' };
-            if (!busy(error)) return { bytes: null, error: nameOf(error) };
+            return busy(error) ? null : { bytes: null, error: nameOf(error) };
           }
-          await pause(10);
-        }
+        };
+        const now = attempt();
+        if (now) return now;
+        return new Promise((resolve) => {
+          const again = () => {
+            const got = attempt();
+            if (got) resolve(got);
+            else setTimeout(again, 10);
+          };
+          setTimeout(again, 10);
+        });
       },
 
       write(stream, bytes) {

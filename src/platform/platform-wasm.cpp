@@ -3,13 +3,13 @@
 // program, Module.helioHost: under node the process's own descriptors
 // (host-node.js), in a browser the page's terminal. The host answers
 //   isDevice(stream)  whether the stream is a terminal, as isatty would;
-//   read(capacity)    {bytes, error}, or a promise of it: at most capacity
-//                     bytes, none at end of input;
+//   read(capacity)    {bytes, error}, or a promise of it when it must wait:
+//                     at most capacity bytes, none at end of input;
 //   write(stream, bytes)  {count, error}: how many it took;
 //   discardTyped()    drops what was typed and not yet read;
 // where error is '' or the POSIX name of what refused the transfer. A read
-// waits on the host with Asyncify: the program's stack is put aside while
-// the host waits for bytes, so that a page stays live meanwhile.
+// that must wait waits on the host with Asyncify: the program's stack is put
+// aside while the host waits for bytes, so that a page stays live meanwhile.
 #include "platform/platform.h"
 #include "platform/transfer.h"
 
@@ -29,8 +29,18 @@ EM_JS(int, host_is_device, (int stream), {
   return Module.helioHost.isDevice(stream) ? 1 : 0;
 });
 
-EM_ASYNC_JS(int, host_read, (char* buffer, int capacity, char* error, int error_size), {
-  const got = await Module.helioHost.read(capacity);
+// A read the host answers at once goes straight through; one it answers
+// with a promise returns -1, and host_wait waits for it with Asyncify, so
+// that the next host_read takes the answer. Only a read that must wait
+// puts the program's stack aside.
+EM_JS(int, host_read, (char* buffer, int capacity, char* error, int error_size), {
+  let got = Module.helioReady;
+  Module.helioReady = null;
+  if (!got) got = Module.helioHost.read(capacity);
+  if (typeof got.then === "function") {
+    Module.helioWaiting = got;
+    return -1;
+  }
   if (got.error) {
     stringToUTF8(got.error, error, error_size);
     return 0;
@@ -38,6 +48,11 @@ EM_ASYNC_JS(int, host_read, (char* buffer, int capacity, char* error, int error_
   const count = Math.min(got.bytes.length, capacity);
   HEAPU8.set(got.bytes.subarray(0, count), buffer);
   return count;
+});
+
+EM_ASYNC_JS(void, host_wait, (), {
+  Module.helioReady = await Module.helioWaiting;
+  Module.helioWaiting = null;
 });
 
 EM_JS(int, host_write, (int stream, const char* bytes, int count, char* error, int error_size), {
@@ -101,7 +116,11 @@ bool PLATFORM_IsDevice(PLATFORM_Stream stream) {
 
 PLATFORM_Transfer PLATFORM_Read(char* buffer, std::size_t capacity) {
   char error[error_name_size] = {};
-  const int got = host_read(buffer, request_size(capacity), error, error_name_size);
+  int got = host_read(buffer, request_size(capacity), error, error_name_size);
+  if (got < 0) {
+    host_wait();
+    got = host_read(buffer, request_size(capacity), error, error_name_size);
+  }
   if (error[0] != '\0') return {0, PLATFORM_FailureOf(errno_of(error))};
   return {static_cast<std::size_t>(got), PLATFORM_Failure::None};
 }

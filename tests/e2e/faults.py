@@ -137,11 +137,12 @@ def long_line(options, binary):
     print("peak RSS: normal run %d KiB, 100 MB line %d KiB" % (normal, peak))
     # An emulator's own memory moves by some hundreds of KiB from run to
     # run. Under node the young generation of its heap fills with each
-    # read's promise before it is swept: measured, 10.3 to 11.7 MB more than
-    # a normal run, and the same for a 300 MB line. A line held in memory
-    # would still show as 100 MB.
+    # read's small objects before it is swept: measured, 14.4 to 14.8 MB
+    # more than a normal run alone, up to 19 MB beside other tests, and the
+    # same for a 300 MB line as for 100 MB. A line held in memory would
+    # still show as 100 MB.
     if options.wasm:
-        margin = 16384
+        margin = 32768
     else:
         margin = 8192 if options.emulator else 512
     return (got, peak - normal < margin), ((NOON_OUTPUT, b"", 0), True)

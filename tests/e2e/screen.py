@@ -17,14 +17,15 @@ from .harness import Case
 class Screen:
     count = 0  # panes opened so far, each on a server of its own
 
-    def __init__(self, options, binary, then=""):
-        """Runs the program at a shell prompt in the pane; the shell then
-        prints its status and runs the commands `then`."""
+    def __init__(self, options, binary, then="", size=(200, 100)):
+        """Runs the program at a shell prompt in a pane of size (columns,
+        rows); the shell then prints its status and runs the commands
+        `then`."""
         Screen.count += 1
         self.windows = options.windows
         self.socket = "helio-e2e-%d-%d" % (os.getpid(), Screen.count)
         line = shlex.join(options.command(binary))
-        self.tmux("new-session", "-d", "-x", "200", "-y", "100", "-s", "e2e",
+        self.tmux("new-session", "-d", "-x", str(size[0]), "-y", str(size[1]), "-s", "e2e",
                   line + "; echo status=$?; " + then + "sleep 600")
 
     def tmux(self, *arguments):
@@ -32,7 +33,9 @@ class Screen:
                               check=True, capture_output=True, text=True).stdout
 
     def lines(self):
-        shown = [line.rstrip() for line in self.tmux("capture-pane", "-p", "-t", "e2e").split("\n")]
+        """The rows shown, and those scrolled off above them."""
+        pane = self.tmux("capture-pane", "-p", "-S", "-", "-t", "e2e")
+        shown = [line.rstrip() for line in pane.split("\n")]
         while shown and not shown[-1]:
             shown.pop()
         return shown

@@ -10,6 +10,7 @@ import subprocess
 import termios
 import time
 
+from support import web_expectations
 from support.dialogue import (END_OF_INPUT, LINE_TOO_LONG, NOON, NOT_A_NUMBER, QUESTIONS,
                               asked, finished)
 
@@ -104,8 +105,22 @@ def typed_after(options, binary, lines, answered=1, isig=False):
     return session.finish()
 
 
+def readme_at_the_page_size(options, binary):
+    """The README example typed into a pane of the web page's terminal size:
+    the page's browser test expects these very rows."""
+    pane = screen.Screen(options, binary, size=(web_expectations.COLUMNS, web_expectations.ROWS))
+    for question, answer in zip(QUESTIONS, NOON):
+        pane.wait_for(question.rstrip())
+        pane.type(answer)
+    shown, status = pane.finish()
+    while shown and not shown[-1]:
+        shown.pop()  # the output's last, empty line, above the shell's
+    return (shown, status), (web_expectations.readme_screen(), 0)
+
+
 def cases(binary):
-    found = []
+    found = [Case("terminal: the README example at the web page's size",
+                  lambda options: readme_at_the_page_size(options, binary))]
     for name, answers, out, err, status in DIALOGUES:
         for label, pipe in (("terminal", False), ("terminal in, pipe out", True)):
             found.append(Case("%s: %s" % (label, name), lambda options, answers=answers, pipe=pipe,
