@@ -2,16 +2,20 @@
 # reproducibility check share: configures the sources for a package, builds
 # them and makes the package with CPack.
 #
-# Usage: cmake -DSOURCE=<sources> -DBUILD=<folder> -DKIND=deb|zip
+# Usage: cmake -DSOURCE=<sources> -DBUILD=<folder> -DKIND=deb|zip|web
 #              [-DOUTPUT=<folder for the package, BUILD by default>]
 #              [-DCXX_FLAGS=...] [-DLINKER_FLAGS=...] -P release.cmake
 set(options -DCMAKE_BUILD_TYPE=Release -DHELIO_TESTS=OFF)
 if(KIND STREQUAL "zip")
   list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/mingw-w64-x86_64.cmake)
+elseif(KIND STREQUAL "web")
+  # Emscripten's optimising link runs node with Debian's acorn.
+  list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/emscripten.cmake)
+  set(ENV{NODE_PATH} /usr/share/nodejs)
 elseif(KIND STREQUAL "deb")
   list(APPEND options "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
 else()
-  message(FATAL_ERROR "release.cmake: KIND is deb or zip, not '${KIND}'")
+  message(FATAL_ERROR "release.cmake: KIND is deb, zip or web, not '${KIND}'")
 endif()
 if(NOT OUTPUT)
   set(OUTPUT ${BUILD})

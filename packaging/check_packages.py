@@ -3,7 +3,8 @@
 
 Usage: check_packages.py deb PACKAGE
        check_packages.py zip ZIP WINE-RUN WINE-PREFIX WINDOWS-BUILD-CACHE
-       check_packages.py reproducible SOURCE DEB ZIP FOLDER CXXFLAGS LDFLAGS RELEASE-RECIPE
+       check_packages.py web ZIP NODE BROWSER-TEST TESTS-DIR ARTIFACTS-DIR
+       check_packages.py reproducible SOURCE DEB ZIP WEB-ZIP FOLDER CXXFLAGS LDFLAGS RELEASE-RECIPE
 
 deb: lintian passes it with no error or warning; it installs into a
 throw-away root with dpkg, where the installed program answers the README's
@@ -13,8 +14,10 @@ zip: it holds the program with its version information, a launcher, the
 licence and the licences of the runtime it links, a README.txt and a Polish
 CZYTAJMNIE.txt with CR LF line ends and the manual;
 unpacked, the program runs the README's example under Wine and needs no DLL
-beside it. reproducible: the packages built again from scratch, in other
-folders and at another time, are the same bytes.
+beside it. web: the page's zip holds the page, the program, xterm.js and
+the licences, weighs under 650 KB, and unpacked passes the browser tests
+offline from file://. reproducible: the packages built again from scratch,
+in other folders and at another time, are the same bytes.
 """
 
 import os
@@ -136,11 +139,36 @@ def check_zip(package, wine_run, prefix, cache):
                    [dll for dll in dlls if dll not in ("kernel32.dll", "msvcrt.dll")], [])
 
 
-def check_reproducible(source, deb, zip_file, folder, cxx_flags, linker_flags, release):
+WEB_FILES = ("index.html", "helio-page.js", "helio_finder.js", "xterm.js", "xterm.css",
+             "LICENSE.txt", "xterm-LICENSE.txt")
+
+
+def check_web(package, node, browser_test, tests, artifacts):
+    """The web zip: the page, the program, xterm.js and both licences, under
+    650 KB; unpacked, it runs the dialogue offline from file://."""
+    folder = os.path.basename(package)[:-len(".zip")]
+    with zipfile.ZipFile(package) as archive:
+        names = sorted(name for name in archive.namelist() if not name.endswith("/"))
+        expect("the web zip's files", names, sorted(folder + "/" + name for name in WEB_FILES))
+        weight = sum(archive.getinfo(name).file_size for name in names)
+        print("the page weighs %d bytes" % weight)
+        expect("the page weighs under 650 KB", weight < 650 * 1024, True)
+        licence = archive.read(folder + "/xterm-LICENSE.txt")
+        expect("xterm.js's licence is its MIT text", b"Permission is hereby granted" in licence, True)
+        with tempfile.TemporaryDirectory() as unpacked:
+            archive.extractall(unpacked)
+            page = os.path.join(unpacked, folder, "index.html")
+            result = subprocess.run([node, browser_test, page, tests, artifacts],
+                                    capture_output=True, text=True)
+            print(result.stdout + result.stderr)
+            expect("the unpacked page passes the browser tests", result.returncode, 0)
+
+
+def check_reproducible(source, deb, zip_file, web_zip, folder, cxx_flags, linker_flags, release):
     """Each package made again from scratch, by the release recipe the
     package target uses, in another folder: the same bytes."""
     shutil.rmtree(folder, ignore_errors=True)
-    for made, kind in ((deb, "deb"), (zip_file, "zip")):
+    for made, kind in ((deb, "deb"), (zip_file, "zip"), (web_zip, "web")):
         build = os.path.join(folder, os.path.basename(made))
         subprocess.run(["cmake", "-DSOURCE=" + source, "-DBUILD=" + build, "-DKIND=" + kind,
                         "-DCXX_FLAGS=" + cxx_flags, "-DLINKER_FLAGS=" + linker_flags,
@@ -152,7 +180,8 @@ def check_reproducible(source, deb, zip_file, folder, cxx_flags, linker_flags, r
 
 
 def main():
-    checks = {"deb": check_deb, "zip": check_zip, "reproducible": check_reproducible}
+    checks = {"deb": check_deb, "zip": check_zip, "web": check_web,
+              "reproducible": check_reproducible}
     checks[sys.argv[1]](*sys.argv[2:])
     for failure in failures:
         print("FAILED " + failure)

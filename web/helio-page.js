@@ -98,7 +98,8 @@
   }
 
   // The session's record for the tests and for copying: every byte each
-  // stream carried and what each read asked for and got.
+  // stream carried, what each read asked for and got, and when the program
+  // started and first asked for input (for the benchmark).
   let run = null;
   let keyboard = null;
 
@@ -116,6 +117,7 @@
     return {
       isDevice: () => true,  // the page is the console of every stream
       read(capacity) {
+        if (run.firstRead === null) run.firstRead = performance.now();
         const answer = keyboard.read(capacity);
         const note = (got) => {
           run.reads.push({ asked: capacity, got: Array.from(got.bytes) });
@@ -231,7 +233,8 @@
     statusLine.textContent = 'Program działa.';
     againButton.disabled = true;
     copyButton.disabled = true;
-    run = { stdout: [], stderr: [], reads: [], status: null, screen: null, angles: null };
+    run = { stdout: [], stderr: [], reads: [], status: null, screen: null, angles: null,
+            started: performance.now(), firstRead: null };
     runs.push(run);
     keyboard = new Keyboard((text) => terminal.write(text));
     HelioFinder({ helioHost: host(), onExit: finished });
