@@ -1,7 +1,8 @@
-// The web page in a real browser: headless Chromium, offline, opens it from file://
-// and a user's keystrokes go to it as keyboard events. Each session's
-// screen, bytes and exit status must be those of the program at a
-// terminal, as tests/support/web_expectations.py gives them.
+// The web page in a real browser: headless Chromium, offline, opens it from
+// file:// (and once from a static server) and a user's keystrokes go to it
+// as keyboard events. Each session's screen, bytes and exit status must be
+// those of the program at a terminal, as tests/support/web_expectations.py
+// gives them.
 //
 //   node browser.test.js PAGE TESTS_DIR ARTIFACTS_DIR
 //
@@ -13,6 +14,7 @@
 const assert = require('assert/strict');
 const childProcess = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { chromium } = require('playwright-core');
@@ -32,13 +34,14 @@ const latin1 = (numbers) => Buffer.from(numbers).toString('latin1');
 
 // A page of its own for each case, with what it asked the network for and
 // every error it raised.
-async function openPage(browser) {
-  const context = await browser.newContext({ offline: true });  // it needs no network
+async function openPage(browser, url) {
+  // From a file the page needs no network at all.
+  const context = await browser.newContext({ offline: url.startsWith('file:') });
   const page = await context.newPage();
   const seen = { requests: [], errors: [] };
   page.on('request', (request) => seen.requests.push(request.url()));
   page.on('pageerror', (error) => seen.errors.push(error.message));
-  await page.goto(pageUrl);
+  await page.goto(url);
   await page.waitForFunction(() => window.helioPage && window.helioPage.runs.length > 0);
   return { page, seen, context };
 }
@@ -92,7 +95,7 @@ function trimmed(rows) {
 }
 
 const cases = [];
-const test = (name, body) => cases.push({ name, body });
+const test = (name, body, options = {}) => cases.push({ name, body, options });
 
 test('the README example: the native screen, bytes and status', async ({ page, seen }) => {
   await typeAnswers(page, expected.answers);
@@ -202,6 +205,30 @@ test('copy the session: the screen rows with CR LF', async ({ page, context }) =
   await page.waitForFunction(() => document.getElementById('copied').textContent !== '');
 });
 
+// The page's folder from a static server on this machine, as a web host
+// would serve it: the same session, and no request outside the folder.
+function serveFolder(folder) {
+  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                  '.css': 'text/css', '.txt': 'text/plain; charset=utf-8' };
+  const server = http.createServer((request, response) => {
+    const name = path.join(folder, path.normalize(decodeURIComponent(request.url.split('?')[0])));
+    if (!name.startsWith(folder) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+    fs.createReadStream(name).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+test('from a static server: the same session', async ({ page, seen, base }) => {
+  await typeAnswers(page, expected.answers);
+  sameSession(await finishedRun(page), 'readme');
+  const outside = seen.requests.filter((url) => !url.startsWith(base));
+  assert.deepEqual(outside, [], 'requests outside the page folder');
+}, { served: true });
+
 async function main() {
   fs.mkdirSync(artifacts, { recursive: true });
   const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
@@ -212,8 +239,12 @@ async function main() {
   });
   let passed = 0;
   let failed = 0;
-  for (const { name, body } of cases) {
-    const opened = await openPage(browser);
+  const folder = path.dirname(path.resolve(pagePath));
+  const server = await serveFolder(folder);
+  const served = 'http://127.0.0.1:' + server.address().port + '/';
+  for (const { name, body, options } of cases) {
+    const opened = await openPage(browser, options.served ? served + 'index.html' : pageUrl);
+    opened.base = options.served ? served : pageFolder;
     try {
       await body(opened);
       const unexpected = opened.seen.errors.filter((message) => !/ExitStatus/.test(message));
@@ -229,6 +260,7 @@ async function main() {
     await opened.context.close();
   }
   await browser.close();
+  server.close();
   console.log(passed + ' passed, ' + failed + ' failed');
   process.exit(failed === 0 ? 0 : 1);
 }
