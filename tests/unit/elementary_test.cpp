@@ -188,8 +188,10 @@ TEST(Elementary, AgreesWithMpfrAtTheFirstTablePointsHalfWay) {
       {Function::Sin, 0x1p-9},
       {Function::Cos, 0x1p-9},
       {Function::Atan, 0x1p-9},
-      // a / sqrt(1 - a^2) = 2^-9
+      {Function::Atan, 512.0},  // through 1 / a
+      // a / sqrt(1 - a^2) = 2^-9, and sqrt(1 - a^2) / a = 2^-9
       {Function::Asin, 0x1p-9 / std::sqrt(1.0 + 0x1p-18)},
+      {Function::Asin, 1.0 / std::sqrt(1.0 + 0x1p-18)},
       {Function::Sin, half_pi + 0x1p-9},
       {Function::Cos, -(half_pi - 0x1p-9)},
   };
