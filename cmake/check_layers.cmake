@@ -1,13 +1,14 @@
 # Fails when a source file includes from a layer above its own, or when
 # anything but the platform layer's sources includes an operating-system
-# header. Layers, lowest first: platform, failure, solar, dialogue, and
-# main.cpp on top.
+# header (Emscripten's among them). Layers, lowest first: platform,
+# failure, solar, dialogue, and main.cpp on top.
 #
 # Usage: cmake -DSOURCE_DIR=<src> -P check_layers.cmake
 set(layers platform failure solar dialogue)
 set(os_headers
   "unistd\\.h" "windows\\.h" "io\\.h" "fcntl\\.h" "sys/[a-z_]+\\.h"
-  "signal\\.h" "csignal" "fenv\\.h" "cfenv" "errno\\.h" "cerrno")
+  "signal\\.h" "csignal" "fenv\\.h" "cfenv" "errno\\.h" "cerrno" "emscripten\\.h"
+  "emscripten/[a-z_]+\\.h")
 list(JOIN os_headers "|" os_pattern)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)

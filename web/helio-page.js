@@ -258,7 +258,10 @@
   copyButton.addEventListener('click', () => {
     const text = run.screen.join('\r\n') + '\r\n';
     helioPage.copied = text;
-    const done = () => { copiedLine.textContent = 'Zapis sesji skopiowano do schowka.'; };
+    const said = (copied) => {
+      copiedLine.textContent = copied ? 'Zapis sesji skopiowano do schowka.'
+                                      : 'Nie udało się skopiować zapisu sesji.';
+    };
     const fallback = () => {
       const area = document.createElement('textarea');
       area.value = text;
@@ -266,11 +269,10 @@
       area.select();
       const copied = document.execCommand('copy');
       area.remove();
-      copiedLine.textContent = copied ? 'Zapis sesji skopiowano do schowka.'
-                                      : 'Nie udało się skopiować zapisu sesji.';
+      said(copied);
     };
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).then(done, fallback);
+      navigator.clipboard.writeText(text).then(() => said(true), fallback);
     } else {
       fallback();
     }

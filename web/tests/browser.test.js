@@ -102,7 +102,7 @@ test('the README example: the native screen, bytes and status', async ({ page, s
   const run = await finishedRun(page);
   sameSession(run, 'readme');
   assert.deepEqual(trimmed(run.screen), expected.screen);
-  assert.deepEqual(await page.evaluate(() => window.helioPage.runs[0].reads.length), 8);
+  assert.equal(run.reads.length, 8, 'one read a question');
   const outside = seen.requests.filter((url) => !url.startsWith(pageFolder));
   assert.deepEqual(outside, [], 'requests outside the page folder');
   assert.equal(await page.textContent('#status'), 'Program zakończył pracę, kod wyjścia 0.');
