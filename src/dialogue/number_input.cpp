@@ -1,11 +1,12 @@
 // Free-form number input.
 #include "dialogue/number_input.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "dialogue/console.h"
+#include "dialogue/decimal.h"
 #include "failure/failure.h"
 
 namespace {
@@ -13,6 +14,9 @@ namespace {
 // The largest float plus 2^75, the next double above it: anything larger in
 // magnitude would not round to a finite float.
 constexpr double largest_accepted = 0x1.fffffe0000001p127;
+
+static_assert(CONSOLE_ValueChars <= DECIMAL_MantissaDigits,
+              "a value's text may be all mantissa digits");
 
 // A repeat count must fit in 32 bits.
 constexpr long long count_limit = 2147483648LL;
@@ -66,7 +70,9 @@ long long repeat_count(const char* text, int length) {
 // double first, and that double the nearest float, ties to even.
 float converted(const char* text, int length) {
   int i = 0;
-  if (i < length && is_sign(text[i])) ++i;
+  bool negative = false;
+  if (i < length && is_sign(text[i])) negative = text[i++] == '-';
+  const int mantissa_begins = i;
   int mantissa_digits = 0;
   bool point_seen = false;
   for (; i < length; ++i) {
@@ -79,12 +85,10 @@ float converted(const char* text, int length) {
     }
   }
   if (mantissa_digits == 0) FAILURE_Read(FAILURE_Console::NotANumber);
+  const std::string_view mantissa(text + mantissa_begins,
+                                  static_cast<std::size_t>(i - mantissa_begins));
 
-  // What the library converter reads: the mantissa, then "e" and the
-  // exponent's sign and digits in place of any other exponent form.
-  char number[CONSOLE_ValueChars + 2];
-  int used = i;
-  std::memcpy(number, text, static_cast<std::size_t>(used));
+  long long exponent = 0;
   if (i < length) {
     const char c = text[i];
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
@@ -92,21 +96,22 @@ float converted(const char* text, int length) {
     } else if (!is_sign(c)) {
       FAILURE_Read(FAILURE_Console::NotANumber);
     }
-    number[used++] = 'e';
-    if (i < length && is_sign(text[i])) number[used++] = text[i++];
+    bool exponent_negative = false;
+    if (i < length && is_sign(text[i])) exponent_negative = text[i++] == '-';
     if (i == length)
       FAILURE_Read(FAILURE_Console::NotANumber);  // an exponent with no digit
     for (; i < length; ++i) {
       if (!is_digit(text[i])) FAILURE_Read(FAILURE_Console::NotANumber);
-      number[used++] = text[i];
+      // Past the limit every exponent gives the same value.
+      exponent = std::min(exponent * 10 + (text[i] - '0'), DECIMAL_ExponentLimit);
     }
+    if (exponent_negative) exponent = -exponent;
   }
-  number[used] = '\0';
 
-  const double value = std::strtod(number, nullptr);
-  if (std::isinf(value)) FAILURE_Read(FAILURE_Console::BeyondDouble);
-  if (std::fabs(value) > largest_accepted)
-    FAILURE_Read(FAILURE_Console::BeyondFloat);
+  const double magnitude = DECIMAL_Nearest(mantissa, exponent);
+  if (std::isinf(magnitude)) FAILURE_Read(FAILURE_Console::BeyondDouble);
+  if (magnitude > largest_accepted) FAILURE_Read(FAILURE_Console::BeyondFloat);
+  const double value = negative ? -magnitude : magnitude;
   return static_cast<float>(value);
 }
 

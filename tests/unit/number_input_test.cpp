@@ -112,6 +112,16 @@ TEST(ReadNumber, AcceptsEveryAnswerForm) {
       {"1.0000000596046447753906250000000001", 1.0f},
       {"1.00000005960464477539062500001", 1.0f},
       {"1.0000001788139343", 1.00000024f},  // 1 + 3 * 2^-24: ties up to even
+      // Exponents far beyond the range, and numbers below it: zero, or a
+      // double subnormal that is zero as a float, or a float subnormal.
+      {"1e-99999999999999999999", 0.0f},
+      {"0e99999999999999999999", 0.0f},
+      {"1-99999999999999999999", 0.0f},
+      {"-0.0D-99999999999", -0.0f},
+      {"1e-310", 0.0f},
+      {"-1e-45", -0x1p-149f},
+      {"7.1e-46", 0x1p-149f},  // just above half the smallest float subnormal
+      {"7e-46", 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -120,6 +130,33 @@ TEST(ReadNumber, AcceptsEveryAnswerForm) {
           read_answers(device, {std::string(c.line) + "\n"}, 1);
       ASSERT_EQ(outcome.status, -1) << FAKE().error;
       EXPECT_EQ(bits(outcome.values[0]), bits(c.value)) << outcome.values[0];
+    }
+  }
+}
+
+// A value's text holds up to 260 characters, all of them digits if need be.
+TEST(ReadNumber, MantissasOfHundredsOfDigits) {
+  struct Case {
+    std::string text;
+    int status;
+    float value;
+  };
+  const Case cases[] = {
+      {"0." + std::string(200, '0') + "5e201", -1, 5.0f},
+      {"1" + std::string(129, '0') + "e-129", -1, 1.0f},
+      {"." + std::string(259, '3'), -1, 0x1.555556p-2f},
+      {"0." + std::string(250, '0') + "1e-99", -1, 0.0f},
+      {std::string(120, '0') + "1" + std::string(129, '0') + "e-129", -1, 1.0f},
+      {"1" + std::string(259, '0'), 1, 0.0f},  // 10^259: beyond the floats
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Outcome outcome = read_stream(c.text + "\n", 1);
+    ASSERT_EQ(outcome.status, c.status) << FAKE().error;
+    if (c.status == -1) {
+      EXPECT_EQ(bits(outcome.values[0]), bits(c.value)) << outcome.values[0];
+    } else {
+      EXPECT_EQ(outcome.error, "run-time error F6104: READ(CON)");
     }
   }
 }
@@ -179,6 +216,8 @@ TEST(ReadNumber, FailuresEndTheRunWithTheirNumber) {
       {{"3.4028234663852894e38\n"}, "run-time error F6104: READ(CON)"},
       {{"1.7976931348623157e308\n"}, "run-time error F6104: READ(CON)"},
       {{"1.7976931348623159e308\n"}, "run-time error F6102: READ(CON)"},
+      {{"-1e400\n"}, "run-time error F6102: READ(CON)"},
+      {{"1e99999999999999999999\n"}, "run-time error F6102: READ(CON)"},
       {{"5x5\n"}, "run-time error F6103: READ(CON)"},
       {{"1e5x\n"}, "run-time error F6103: READ(CON)"},
       {{"(5,2)\n"}, "run-time error F6504: READ(CON)"},  // a comma is kept
