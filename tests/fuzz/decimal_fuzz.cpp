@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_Require(FAKE().error.find("F6104") != std::string::npos, "F6104 beyond floats", text);
   } else {
     FUZZ_Require(status == -1, "a number in range is stored", text + FAKE().error);
-    FUZZ_Require(REFERENCE_Bits(static_cast<double>(value)) ==
-                     REFERENCE_Bits(static_cast<double>(REFERENCE_NearestFloat(want))),
+    FUZZ_Require(REFERENCE_Bits(value) == REFERENCE_Bits(REFERENCE_NearestFloat(want)),
                  "the stored float is the double's nearest", text);
   }
   return 0;

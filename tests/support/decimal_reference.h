@@ -45,7 +45,8 @@ inline float REFERENCE_NearestFloat(double x) {
       [](mpfr_t value) { return mpfr_get_flt(value, MPFR_RNDN); });
 }
 
-/// The bits of a double, for comparing zeros and infinities too.
+/// The bits of a value, for comparing zeros and infinities too.
 inline std::uint64_t REFERENCE_Bits(double x) { return BIT_Cast<std::uint64_t>(x); }
+inline std::uint32_t REFERENCE_Bits(float x) { return BIT_Cast<std::uint32_t>(x); }
 
 #endif  // HELIO_TESTS_SUPPORT_DECIMAL_REFERENCE_H_

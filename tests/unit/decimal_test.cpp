@@ -255,7 +255,7 @@ TEST(DecimalNearest, EveryWrittenForm) {
     const Read read = read_value(c.answer);
     ASSERT_EQ(read.status, -1) << FAKE().error;
     const float want = REFERENCE_NearestFloat(REFERENCE_NearestDouble(c.number));
-    EXPECT_EQ(BIT_Cast<std::uint32_t>(read.value), BIT_Cast<std::uint32_t>(want));
+    EXPECT_EQ(REFERENCE_Bits(read.value), REFERENCE_Bits(want));
   }
 }
 
