@@ -27,18 +27,27 @@ set(manual_polish ${PROJECT_BINARY_DIR}/helio_finder.pl.1)
 helio_manual(${manual} ${manual_polish})
 
 if(WIN32)
-  # The program, a README.txt and the manual as text, with CR LF line ends.
+  # The program, a README.txt and the manual as text, in English and in
+  # Polish, with CR LF line ends.
   install(TARGETS helio_finder RUNTIME DESTINATION .)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt
                  ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  # The Polish texts are UTF-8 with a byte-order mark, so that Notepad and
+  # Windows' ANSI code page show their letters.
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows-readme.pl.txt
-                 ${PROJECT_BINARY_DIR}/CZYTAJMNIE.txt @ONLY NEWLINE_STYLE CRLF)
-  add_custom_command(OUTPUT helio_finder.txt
+                 ${PROJECT_BINARY_DIR}/CZYTAJMNIE.crlf @ONLY NEWLINE_STYLE CRLF)
+  file(READ ${PROJECT_BINARY_DIR}/CZYTAJMNIE.crlf polish_readme)
+  string(ASCII 239 187 191 byte_order_mark)
+  file(WRITE ${PROJECT_BINARY_DIR}/CZYTAJMNIE.txt "${byte_order_mark}${polish_readme}")
+  add_custom_command(OUTPUT helio_finder.txt helio_finder.pl.txt
     COMMAND ${CMAKE_COMMAND} -DMANUAL=${manual}
             -DOUTPUT=${PROJECT_BINARY_DIR}/helio_finder.txt
             -P ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
-    DEPENDS ${manual} ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake)
-  add_custom_target(manual_text ALL DEPENDS helio_finder.txt)
+    COMMAND ${CMAKE_COMMAND} -DMANUAL=${manual_polish} -DUTF8=ON
+            -DOUTPUT=${PROJECT_BINARY_DIR}/helio_finder.pl.txt
+            -P ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
+    DEPENDS ${manual} ${manual_polish} ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake)
+  add_custom_target(manual_text ALL DEPENDS helio_finder.txt helio_finder.pl.txt)
   # The launcher for a double-click and the licence, with CR LF too.
   configure_file(${PROJECT_SOURCE_DIR}/packaging/HELIO_Finder.cmd
                  ${PROJECT_BINARY_DIR}/HELIO_Finder.cmd @ONLY NEWLINE_STYLE CRLF)
@@ -64,6 +73,7 @@ if(WIN32)
                 ${PROJECT_BINARY_DIR}/THIRD-PARTY-LICENSES.txt
                 ${PROJECT_BINARY_DIR}/CZYTAJMNIE.txt
                 ${PROJECT_BINARY_DIR}/helio_finder.txt
+                ${PROJECT_BINARY_DIR}/helio_finder.pl.txt
                 ${PROJECT_BINARY_DIR}/HELIO_Finder.cmd
                 ${PROJECT_BINARY_DIR}/LICENSE.txt
           DESTINATION .)
@@ -92,12 +102,23 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/helio_finder.pl.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/pl/man1
           RENAME helio_finder.1.gz)
+  # The accuracy report, which the manuals name, with its plots.
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
                 ${PROJECT_BINARY_DIR}/changelog.gz
+                ${PROJECT_SOURCE_DIR}/docs/accuracy.md
+                ${PROJECT_SOURCE_DIR}/docs/accuracy-year.png
+                ${PROJECT_SOURCE_DIR}/docs/accuracy-elevation.png
+                ${PROJECT_SOURCE_DIR}/docs/accuracy-refraction.png
           DESTINATION ${doc})
+  # Lintian's overrides belong to the Debian package alone: a component
+  # that cmake --install leaves out and the package adds.
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-          RENAME helio-finder)
+          RENAME helio-finder
+          COMPONENT debian EXCLUDE_FROM_ALL)
+  set(CPACK_INSTALL_CMAKE_PROJECTS
+      "${PROJECT_BINARY_DIR};HELIO_Finder;ALL;/"
+      "${PROJECT_BINARY_DIR};HELIO_Finder;debian;/")
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 endif()
@@ -114,9 +135,9 @@ moment in universal time, and prints the Sun's elevation, corrected for
 atmospheric refraction, and its azimuth, in degrees with one decimal.
 Its dialogue and every byte it writes are fixed, so scripts can pipe the
 answers in and compare the output byte for byte.
-Po polsku: program pyta o miejsce i chwilę w czasie uniwersalnym i podaje
-wysokość oraz azymut Słońca; separatorem dziesiętnym jest kropka, a 52,25
-jest czytane jako 52.")
+Po polsku: program pyta o miejsce i chwilę w czasie uniwersalnym, po czym
+podaje wysokość i azymut Słońca; separatorem dziesiętnym jest kropka,
+a 52,25 zostaje odczytane jako 52.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
@@ -131,6 +152,5 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_time.cmake)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://helio-finder.example.org")
 
 include(CPack)

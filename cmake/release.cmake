@@ -10,7 +10,8 @@ if(KIND STREQUAL "zip")
   list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/mingw-w64-x86_64.cmake)
 elseif(KIND STREQUAL "web")
   # Emscripten's optimising link runs node with Debian's acorn.
-  list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/emscripten.cmake)
+  list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/emscripten.cmake
+                      -DHELIO_WEB_REQUIRED=ON)
   set(ENV{NODE_PATH} /usr/share/nodejs)
 elseif(KIND STREQUAL "deb")
   list(APPEND options "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")

@@ -5,6 +5,7 @@ Usage: check_packages.py deb PACKAGE
        check_packages.py zip ZIP WINE-RUN WINE-PREFIX WINDOWS-BUILD-CACHE
        check_packages.py web ZIP NODE BROWSER-TEST TESTS-DIR ARTIFACTS-DIR
        check_packages.py reproducible SOURCE DEB ZIP WEB-ZIP FOLDER CXXFLAGS LDFLAGS RELEASE-RECIPE
+       check_packages.py without-npm SOURCE FOLDER
 
 deb: lintian passes it with no error or warning; it installs into a
 throw-away root with dpkg, where the installed program answers the README's
@@ -12,12 +13,16 @@ example byte for byte and man finds its pages, English and Polish; it
 removes cleanly.
 zip: it holds the program with its version information, a launcher, the
 licence and the licences of the runtime it links, a README.txt and a Polish
-CZYTAJMNIE.txt with CR LF line ends and the manual;
+CZYTAJMNIE.txt, and the manual in English and in Polish, with CR LF line
+ends, the Polish texts in UTF-8 with a byte-order mark and the READMEs
+within 78 columns;
 unpacked, the program runs the README's example under Wine and needs no DLL
 beside it. web: the page's zip holds the page, the program, xterm.js and
 the licences, weighs under 650 KB, and unpacked passes the browser tests
 offline from file://. reproducible: the packages built again from scratch,
-in other folders and at another time, are the same bytes.
+in other folders and at another time, are the same bytes, and none is
+empty. without-npm: configured without the page's npm packages, the
+package build says to run npm ci and leaves the web zip out.
 """
 
 import os
@@ -101,14 +106,16 @@ def check_zip(package, wine_run, prefix, cache):
         expect("the zip's files", names,
                sorted(folder + "/" + name for name in ("README.txt", "CZYTAJMNIE.txt",
                                                         "helio_finder.exe", "helio_finder.txt",
+                                                        "helio_finder.pl.txt",
                                                         "HELIO_Finder.cmd", "LICENSE.txt",
                                                         "THIRD-PARTY-LICENSES.txt")))
-        texts = ("README.txt", "CZYTAJMNIE.txt", "helio_finder.txt", "HELIO_Finder.cmd",
-                 "LICENSE.txt", "THIRD-PARTY-LICENSES.txt")
+        texts = ("README.txt", "CZYTAJMNIE.txt", "helio_finder.txt", "helio_finder.pl.txt",
+                 "HELIO_Finder.cmd", "LICENSE.txt", "THIRD-PARTY-LICENSES.txt")
         for text in texts:
             data = archive.read(folder + "/" + text)
             expect(text + " ends every line in CR LF",
                    data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"), True)
+        check_zip_texts(archive, folder)
         program = archive.read(folder + "/helio_finder.exe")
         version = folder.split("-")[2]
         # Each entry of the version resource: its key in UTF-16, a null, up
@@ -139,6 +146,30 @@ def check_zip(package, wine_run, prefix, cache):
                    [dll for dll in dlls if dll not in ("kernel32.dll", "msvcrt.dll")], [])
 
 
+BYTE_ORDER_MARK = b"\xef\xbb\xbf"
+
+
+def check_zip_texts(archive, folder):
+    """The READMEs fit 78 columns under a title underlined to its length;
+    the Polish texts are UTF-8 with a byte-order mark, so that Notepad and
+    code page 1250 show their letters, and the English ones plain ASCII."""
+    for name, polish in (("README.txt", False), ("CZYTAJMNIE.txt", True),
+                         ("helio_finder.txt", False), ("helio_finder.pl.txt", True)):
+        data = archive.read(folder + "/" + name)
+        expect(name + " begins with a byte-order mark exactly when it is Polish",
+               data.startswith(BYTE_ORDER_MARK), polish)
+        text = data[len(BYTE_ORDER_MARK):].decode("utf-8") if polish else data.decode("ascii")
+        if polish:
+            expect(name + " holds Polish letters", all(letter in text for letter in "ąęółśżź"),
+                   True)
+        lines = text.split("\r\n")
+        if name.startswith(("README", "CZYTAJMNIE")):
+            expect(name + ": lines over 78 columns",
+                   [line for line in lines if len(line) > 78], [])
+            expect(name + ": the title's underline is as long as the title",
+                   (len(lines[1]), set(lines[1])), (len(lines[0]), {"="}))
+
+
 WEB_FILES = ("index.html", "helio-page.js", "helio_finder.js", "xterm.js", "xterm.css",
              "LICENSE.txt", "xterm-LICENSE.txt")
 
@@ -164,11 +195,26 @@ def check_web(package, node, browser_test, tests, artifacts):
             expect("the unpacked page passes the browser tests", result.returncode, 0)
 
 
+def packed_files(package):
+    """The regular files an archive holds."""
+    if package.endswith(".deb"):
+        listing = subprocess.run(["dpkg-deb", "--contents", package], capture_output=True,
+                                 text=True).stdout
+        return [line.split()[-1] for line in listing.splitlines() if line.startswith("-")]
+    with zipfile.ZipFile(package) as archive:
+        return [name for name in archive.namelist() if not name.endswith("/")]
+
+
 def check_reproducible(source, deb, zip_file, web_zip, folder, cxx_flags, linker_flags, release):
     """Each package made again from scratch, by the release recipe the
-    package target uses, in another folder: the same bytes."""
+    package target uses, in another folder: the same bytes, and never an
+    empty archive. The web zip is "none" where it was left out."""
     shutil.rmtree(folder, ignore_errors=True)
-    for made, kind in ((deb, "deb"), (zip_file, "zip"), (web_zip, "web")):
+    packages = [(deb, "deb"), (zip_file, "zip")]
+    if web_zip != "none":
+        packages.append((web_zip, "web"))
+    for made, kind in packages:
+        expect(os.path.basename(made) + " holds files", len(packed_files(made)) > 0, True)
         build = os.path.join(folder, os.path.basename(made))
         subprocess.run(["cmake", "-DSOURCE=" + source, "-DBUILD=" + build, "-DKIND=" + kind,
                         "-DCXX_FLAGS=" + cxx_flags, "-DLINKER_FLAGS=" + linker_flags,
@@ -179,9 +225,32 @@ def check_reproducible(source, deb, zip_file, web_zip, folder, cxx_flags, linker
                    first.read() == second.read(), True)
 
 
+def check_without_npm(source, folder):
+    """Configured without the page's npm packages, the package build says
+    to run npm ci, leaves the web zip and its check out, and keeps the
+    Debian package, the Windows zip and their checks."""
+    shutil.rmtree(folder, ignore_errors=True)
+    configured = subprocess.run(["cmake", "-S", source, "-B", folder, "-DHELIO_TESTS=OFF",
+                                 "-DHELIO_PACKAGE_TESTS=ON",
+                                 "-DHELIO_WEB_MODULES=" + os.path.join(folder, "no-node-modules")],
+                                capture_output=True, text=True)
+    expect("the configure step's status", configured.returncode, 0)
+    said = " ".join((configured.stdout + configured.stderr).split())
+    expect("the configure step names npm ci", "(cd web && npm ci)" in said, True)
+    tests = subprocess.run(["ctest", "-N"], cwd=folder, capture_output=True, text=True).stdout
+    expect("the package checks left in",
+           sorted(re.findall(r"Test +#\d+: (package\.\w+)", tests)),
+           ["package.deb", "package.reproducible", "package.without_npm", "package.zip"])
+    targets = subprocess.run(["cmake", "--build", folder, "--target", "help"],
+                             capture_output=True, text=True).stdout
+    expect("the zips the build makes",
+           ("windows_zip" in targets, "web_zip" in targets), (True, False))
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     checks = {"deb": check_deb, "zip": check_zip, "web": check_web,
-              "reproducible": check_reproducible}
+              "reproducible": check_reproducible, "without-npm": check_without_npm}
     checks[sys.argv[1]](*sys.argv[2:])
     for failure in failures:
         print("FAILED " + failure)

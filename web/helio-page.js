@@ -196,7 +196,7 @@
     }));
     dial.hidden = false;
     const place = angles.elevation >= 0 ? 'nad horyzontem' : 'pod horyzontem';
-    dialCaption.textContent = 'Słońce ' + place + ': kąt elewacji ' + angles.shown[0] +
+    dialCaption.textContent = 'Słońce ' + place + ': wysokość ' + angles.shown[0] +
       '°, azymut ' + angles.shown[1] + '° (od północy przez wschód).';
   }
 

@@ -190,7 +190,7 @@ test('the sky dial draws the printed elevation and azimuth', async ({ page }) =>
   const elevation = 90 - Math.hypot(sun.x, sun.y) / sun.horizon * 90;
   assert.ok(Math.abs(azimuth - 216.4) < 1e-9, 'azimuth drawn ' + azimuth);
   assert.ok(Math.abs(elevation - 57.2) < 1e-9, 'elevation drawn ' + elevation);
-  assert.match(await page.textContent('#dial-caption'), /kąt elewacji 57\.2°, azymut 216\.4°/);
+  assert.match(await page.textContent('#dial-caption'), /wysokość 57\.2°, azymut 216\.4°/);
 });
 
 test('copy the session: the screen rows with CR LF', async ({ page, context }) => {
