@@ -34,11 +34,13 @@ if(WIN32)
                  ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
   # The Polish texts are UTF-8 with a byte-order mark, so that Notepad and
   # Windows' ANSI code page show their letters.
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows-readme.pl.txt
-                 ${PROJECT_BINARY_DIR}/CZYTAJMNIE.crlf @ONLY NEWLINE_STYLE CRLF)
-  file(READ ${PROJECT_BINARY_DIR}/CZYTAJMNIE.crlf polish_readme)
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/windows-readme.pl.txt polish_readme)
+  string(CONFIGURE "${polish_readme}" polish_readme @ONLY)
+  string(REPLACE "\n" "\r\n" polish_readme "${polish_readme}")
   string(ASCII 239 187 191 byte_order_mark)
   file(WRITE ${PROJECT_BINARY_DIR}/CZYTAJMNIE.txt "${byte_order_mark}${polish_readme}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/packaging/windows-readme.pl.txt)
   add_custom_command(OUTPUT helio_finder.txt helio_finder.pl.txt
     COMMAND ${CMAKE_COMMAND} -DMANUAL=${manual}
             -DOUTPUT=${PROJECT_BINARY_DIR}/helio_finder.txt

@@ -157,6 +157,34 @@ TEST_F(ConsoleRecords, FirstFieldCharacterIsTheCarriageControl) {
   }
 }
 
+// Whatever control opened it, a record leaves its line open: an empty
+// record after it ends that line, and the stop ends the empty one.
+TEST_F(ConsoleRecords, EmptyRecordAfterAnyCarriageControl) {
+  struct Case {
+    const char* name;
+    float value;
+    int width, decimals;
+    std::string bytes;  // after an open line "x", up to the stop line
+  };
+  const Case cases[] = {
+      {"blank", 12.5f, 6, 1, "x\r\n 12.5\r\n\r\n"},
+      {"one", 1234.5f, 6, 1, "x\r\n\f\r \r234.5\r\n\r\n"},
+      {"zero", 0.0f, 2, 0, "x\r\n\r\n.\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(false);
+    EXPECT_EQ(status_of([&] {
+                CONSOLE_Text("x");
+                CONSOLE_Fixed({&c.value, 1}, c.width, c.decimals);
+                CONSOLE_Text("");
+                CONSOLE_Stop();
+              }),
+              0);
+    EXPECT_EQ(FAKE().output, c.bytes + "Stop - Program terminated.\r\n\r\n");
+  }
+}
+
 TEST_F(ConsoleRecords, RecordLongerThanTheBufferGoesOutInPieces) {
   open(false);
   CONSOLE_Text("x");

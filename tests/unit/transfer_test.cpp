@@ -34,6 +34,8 @@ TEST(PlatformWriteAll, WritesOnUntilEveryByteIsOutOrTheStreamStops) {
        2, PLATFORM_Failure::DeviceFull, {8, 6}},
       {"a refusal at once", {{0, PLATFORM_Failure::AccessDenied}}, 0,
        PLATFORM_Failure::AccessDenied, {8}},
+      {"a step that moves bytes and refuses keeps them", {{3, PLATFORM_Failure::DeviceFull}}, 3,
+       PLATFORM_Failure::DeviceFull, {8}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
