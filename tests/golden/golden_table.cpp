@@ -1,10 +1,14 @@
-// The golden table: the result bits of DAY_Number, the decimal hour and
-// SOLAR_Angles for a fixed generated table of inputs, checked against the
+// The golden tables: the result bits of DAY_Number, the decimal hour and
+// SOLAR_Angles for fixed generated tables of inputs, checked against the
 // bits saved in the source tree, so that every build, compiler and machine
-// is held to the same bits.
+// is held to the same bits. The realistic band holds the answers people
+// give; the extreme band answers far outside that range, which the program
+// accepts as well, where a change of the order or grouping of any of the
+// computation's operations shows in the rounding.
 //
-// Usage: golden_table check TABLE   compares, naming the first row that differs
-//        golden_table write TABLE   writes the table afresh
+// Usage: golden_table check BAND TABLE   compares, naming the first row that differs
+//        golden_table write BAND TABLE   writes the table afresh
+// where BAND is realistic or extreme.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +21,6 @@
 #include "solar/solar.h"
 
 namespace {
-
-constexpr int row_count = 100000;
 
 // A month from 1 to 12 in most rows, and the months that select none.
 constexpr float months[] = {1.0f, 2.0f,  3.0f,  4.0f,  5.0f,  6.0f,
@@ -48,17 +50,23 @@ class Generator {
   }
 
   // A number of hundredths from low to high, both included.
-  float hundredths(int low, int high) {
+  float hundredths(std::int64_t low, std::int64_t high) {
     const auto span = static_cast<std::uint64_t>(high - low + 1);
-    const int count = low + static_cast<int>(next() % span);
+    const std::int64_t count = low + static_cast<std::int64_t>(next() % span);
     return static_cast<float>(count) / 100.0f;
+  }
+
+  // One time in two a number of hundredths from the wide range, otherwise
+  // from the narrow one.
+  float either(std::int64_t narrow, std::int64_t wide) {
+    return next() % 2 == 0 ? hundredths(-narrow, narrow) : hundredths(-wide, wide);
   }
 
  private:
   std::uint64_t state_;
 };
 
-Inputs inputs_of(int row) {
+Inputs realistic_inputs(int row) {
   Generator g(row);
   Inputs in{};
   in.year = static_cast<float>(1900 + row % 201);  // every year, 1900-2100
@@ -71,6 +79,38 @@ Inputs inputs_of(int row) {
   in.longitude = g.hundredths(-18000, 18000);  // round the globe
   return in;
 }
+
+// Answers beyond every realistic range, each field on its own: years up to
+// 2^31 either way, days up to a million, hours up to ten million, minutes
+// and seconds up to a thousand million, latitudes and longitudes of many
+// turns. All stay below the magnitudes at which the computation reports a
+// failure.
+Inputs extreme_inputs(int row) {
+  Generator g(row);
+  Inputs in{};
+  const std::int64_t turn = 2147483648;  // 2^31
+  in.year = g.next() % 2 == 0 ? static_cast<float>(1900 + row % 201)
+                              : static_cast<float>(static_cast<std::int64_t>(g.next() % (2 * turn + 1)) - turn);
+  in.month = months[g.next() % 16];
+  in.day = g.either(3300, 100000000);
+  in.hour = g.either(2800, 1000000000);
+  in.minutes = g.either(7000, 100000000000);
+  in.seconds = g.either(360000, 100000000000);
+  in.latitude = g.either(9000, 1000000);
+  in.longitude = g.either(18000, 10000000);
+  return in;
+}
+
+struct Band {
+  const char* name;
+  int rows;
+  Inputs (*inputs_of)(int row);
+};
+
+constexpr Band bands[] = {
+    {"realistic", 100000, realistic_inputs},
+    {"extreme", 20000, extreme_inputs},
+};
 
 Results results_of(const Inputs& in) {
   Results out{};
@@ -93,40 +133,39 @@ std::string row_text(const Results& r) {
   return text;
 }
 
-constexpr const char* heading =
-    "# Result bits, one row per generated input "
-    "(tests/golden/golden_table.cpp):\n"
-    "# day of year, decimal hour, elevation, azimuth\n";
-
-int write(const char* path) {
+int write(const Band& band, const char* path) {
   std::FILE* file = std::fopen(path, "wb");
   if (file == nullptr) {
     std::perror(path);
     return 2;
   }
-  std::fputs(heading, file);
-  for (int row = 0; row < row_count; ++row) {
-    std::fputs(row_text(results_of(inputs_of(row))).c_str(), file);
+  std::fprintf(file,
+               "# Result bits, one row per generated input of the %s band "
+               "(tests/golden/golden_table.cpp):\n"
+               "# day of year, decimal hour, elevation, azimuth\n",
+               band.name);
+  for (int row = 0; row < band.rows; ++row) {
+    std::fputs(row_text(results_of(band.inputs_of(row))).c_str(), file);
   }
   std::fclose(file);
-  std::printf("wrote %d rows to %s\n", row_count, path);
+  std::printf("wrote %d rows to %s\n", band.rows, path);
   return 0;
 }
 
-void describe(int row, const char* saved, const std::string& made) {
-  const Inputs in = inputs_of(row);
+void describe(const Band& band, int row, const char* saved, const std::string& made) {
+  const Inputs in = band.inputs_of(row);
   std::printf(
-      "row %d differs\n  inputs: latitude %.9g, longitude %.9g, year %.9g, "
+      "%s row %d differs\n  inputs: latitude %.9g, longitude %.9g, year %.9g, "
       "month %.9g, day %.9g, hour %.9g, minutes %.9g, seconds %.9g\n"
       "  saved: %s  made:  %s",
-      row, static_cast<double>(in.latitude), static_cast<double>(in.longitude),
+      band.name, row, static_cast<double>(in.latitude), static_cast<double>(in.longitude),
       static_cast<double>(in.year), static_cast<double>(in.month),
       static_cast<double>(in.day), static_cast<double>(in.hour),
       static_cast<double>(in.minutes), static_cast<double>(in.seconds), saved,
       made.c_str());
 }
 
-int check(const char* path) {
+int check(const Band& band, const char* path) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
     std::perror(path);
@@ -137,24 +176,24 @@ int check(const char* path) {
   int differ = 0;
   while (std::fgets(line, sizeof line, file) != nullptr) {
     if (line[0] == '#') continue;
-    if (row == row_count) {
-      std::printf("the table has more than %d rows\n", row_count);
+    if (row == band.rows) {
+      std::printf("the table has more than %d rows\n", band.rows);
       return 1;
     }
-    const std::string made = row_text(results_of(inputs_of(row)));
-    if (made != line && ++differ == 1) describe(row, line, made);
+    const std::string made = row_text(results_of(band.inputs_of(row)));
+    if (made != line && ++differ == 1) describe(band, row, line, made);
     ++row;
   }
   std::fclose(file);
-  if (row != row_count) {
-    std::printf("the table has %d rows, not %d\n", row, row_count);
+  if (row != band.rows) {
+    std::printf("the table has %d rows, not %d\n", row, band.rows);
     return 1;
   }
   if (differ > 0) {
-    std::printf("%d of %d rows differ\n", differ, row_count);
+    std::printf("%d of %d rows differ\n", differ, band.rows);
     return 1;
   }
-  std::printf("all %d rows match\n", row_count);
+  std::printf("all %d rows of the %s band match\n", band.rows, band.name);
   return 0;
 }
 
@@ -162,8 +201,13 @@ int check(const char* path) {
 
 int main(int argc, char** argv) {
   PLATFORM_Start();  // the program's own floating-point set-up
-  if (argc == 3 && std::strcmp(argv[1], "write") == 0) return write(argv[2]);
-  if (argc == 3 && std::strcmp(argv[1], "check") == 0) return check(argv[2]);
-  std::fprintf(stderr, "usage: golden_table {check|write} TABLE\n");
+  if (argc == 4) {
+    for (const Band& band : bands) {
+      if (std::strcmp(argv[2], band.name) != 0) continue;
+      if (std::strcmp(argv[1], "write") == 0) return write(band, argv[3]);
+      if (std::strcmp(argv[1], "check") == 0) return check(band, argv[3]);
+    }
+  }
+  std::fprintf(stderr, "usage: golden_table {check|write} {realistic|extreme} TABLE\n");
   return 2;
 }
