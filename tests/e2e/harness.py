@@ -51,6 +51,16 @@ def answers_file(data):
     return handle
 
 
+class CaseFailed(Exception):
+    """A case that cannot go on: what it waited for and never saw, or saw
+    and should not have. run_cases reports it as the case's failure."""
+
+
+def seen(data, last=300):
+    """The end of what a program has shown, for a failure's message."""
+    return data[-last:] if len(data) > last else data
+
+
 @dataclasses.dataclass
 class Case:
     """One case of a group: its name, what it needs (posix: POSIX signals
@@ -112,7 +122,11 @@ def run_cases(cases, options, select=None):
         if "launcher" in case.needs and options.launcher == "none":
             print("left out, no seccomp launcher in this build: " + case.name)
             continue
-        got, want = case.check(options)
+        try:
+            got, want = case.check(options)
+        except CaseFailed as failure:
+            failures.append("%s: %s" % (case.name, failure))
+            continue
         found = mismatch(case.name, got, want)
         if found:
             failures.append(found)

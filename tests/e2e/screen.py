@@ -11,7 +11,7 @@ import time
 
 from support.dialogue import BANNER, HEADING, NOON, QUESTIONS
 
-from .harness import Case
+from .harness import Case, CaseFailed
 
 
 class Screen:
@@ -51,9 +51,10 @@ class Screen:
         finally:
             os.close(descriptor)
 
-    def wait_for(self, text, timeout=60.0, whole=True):
+    def wait_for(self, text, timeout=30.0, whole=True):
         """Waits until the last line shown is `text` (or starts with it) and,
-        under Wine, its console has taken the terminal over."""
+        under Wine, its console has taken the terminal over; fails the case,
+        with the screen, when that does not come within `timeout` seconds."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             shown = self.lines()
@@ -62,6 +63,10 @@ class Screen:
                     and not (self.windows and whole and self.echoes()):
                 return
             time.sleep(0.05)
+        shown = self.lines()
+        self.tmux("kill-server")
+        raise CaseFailed("waited %.0f s for a last line %s %r; the screen ends with %r"
+                         % (timeout, "of" if whole else "starting with", text, shown[-5:]))
 
     def type(self, text):
         self.tmux("send-keys", "-t", "e2e", "-l", text)

@@ -15,20 +15,31 @@ from support.dialogue import (END_OF_INPUT, LINE_TOO_LONG, NOON, NOT_A_NUMBER, Q
                               asked, finished)
 
 from . import screen
-from .harness import Case
+from .harness import Case, CaseFailed, first_difference, seen
 from .redirected import DIALOGUES
 
 
-def take_terminal():
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+# How long a case waits for output that must come: a few times what the
+# slowest emulator takes, so that a hang fails in seconds.
+WAIT = 10.0
+
+# How long a case watches, after a question has come, that nothing more
+# does before it answers.
+SETTLE = 0.1
+
+
+def controlling_terminal(descriptor):
+    """Makes the pseudo-terminal on `descriptor` the program's own."""
+    return lambda: fcntl.ioctl(descriptor, termios.TIOCSCTTY, 0)
 
 
 class Terminal:
-    """The program on the slave side of a pseudo-terminal, in canonical
-    mode with echo and output processing off, so the master sees exactly
-    the bytes the program writes."""
+    """The program with a pseudo-terminal on standard input or output or
+    both, in canonical mode with echo and output processing off, so the
+    master sees exactly the bytes the program writes; a stream that is not
+    the terminal is a pipe."""
 
-    def __init__(self, argv, stdout_pipe=False, isig=False):
+    def __init__(self, argv, stdout_pipe=False, stdin_pipe=False, isig=False):
         self.master, slave = pty.openpty()
         attributes = termios.tcgetattr(slave)
         attributes[0] &= ~termios.ICRNL              # iflag: CR stays CR
@@ -39,9 +50,16 @@ class Terminal:
             attributes[3] &= ~termios.ISIG
         termios.tcsetattr(slave, termios.TCSANOW, attributes)
         self.output = b""
+        if not stdin_pipe:
+            owner = controlling_terminal(0)
+        elif not stdout_pipe:
+            owner = controlling_terminal(1)
+        else:
+            owner = None
         self.process = subprocess.Popen(
-            argv, stdin=slave, stdout=subprocess.PIPE if stdout_pipe else slave,
-            stderr=subprocess.PIPE, start_new_session=True, preexec_fn=take_terminal)
+            argv, stdin=subprocess.PIPE if stdin_pipe else slave,
+            stdout=subprocess.PIPE if stdout_pipe else slave,
+            stderr=subprocess.PIPE, start_new_session=True, preexec_fn=owner)
         os.close(slave)
 
     def source(self):
@@ -60,20 +78,49 @@ class Terminal:
         self.output += chunk
         return bool(chunk)
 
-    def read_until(self, expected, timeout=20.0):
-        """Collects what the program writes until `expected` has arrived."""
+    def abandon(self, why):
+        """Ends the program and fails the case, with what it had written."""
+        self.process.kill()
+        self.process.wait()
+        os.close(self.master)
+        raise CaseFailed("%s; the program wrote, at the end, %r" % (why, seen(self.output)))
+
+    def read_until(self, expected, timeout=WAIT, whole=False):
+        """Collects what the program writes until `expected` has arrived, or
+        with `whole` until the output is `expected`, and fails the case at
+        once when it no longer can be; fails it too when `expected` does not
+        arrive within `timeout` seconds, or the program ends first."""
         deadline = time.monotonic() + timeout
-        while not self.output.endswith(expected) and time.monotonic() < deadline:
+        while not self.output.endswith(expected):
+            if whole and not expected.startswith(self.output):
+                at = first_difference(self.output, expected)
+                due = "%r was due" % expected[at:at + 20] if at < len(expected) else \
+                    "nothing more was due before the answer"
+                self.abandon("wrote %r at byte %d, where %s" % (self.output[at:at + 20], at, due))
+            if time.monotonic() > deadline:
+                self.abandon("waited %.0f s for %r" % (timeout, seen(expected, 60)))
             if not self.collect(0.1) and self.process.poll() is not None:
-                break
+                self.abandon("the program ended before %r" % seen(expected, 60))
+
+    def settled(self):
+        """Fails the case when anything more arrives within SETTLE seconds:
+        a question's line stays as it is until its answer."""
+        if self.collect(SETTLE):
+            self.abandon("more came before the answer")
 
     def type(self, data):
-        os.write(self.master, data)
+        if self.process.stdin:
+            self.process.stdin.write(data)
+            self.process.stdin.flush()
+        else:
+            os.write(self.master, data)
 
     def finish(self):
         """What the program wrote, on stdout and stderr, and its status."""
+        if self.process.stdin:
+            self.process.stdin.close()
         try:
-            status = self.process.wait(timeout=30)
+            status = self.process.wait(timeout=WAIT)
         except subprocess.TimeoutExpired:
             self.process.kill()
             status = self.process.wait()
@@ -84,11 +131,25 @@ class Terminal:
         return self.output, error, status
 
 
-def converse(options, binary, answers, stdout_pipe=False, ending=b"\n"):
-    """Types each answer only after its question has arrived."""
-    terminal = Terminal(options.command(binary), stdout_pipe=stdout_pipe)
+# The arrangements of the two streams: (stdin a pipe, stdout a pipe).
+ARRANGEMENTS = (("terminal", False, False), ("terminal in, pipe out", False, True),
+                ("pipe in, terminal out", True, False), ("pipe in, pipe out", True, True))
+
+
+def converse(options, binary, answers, stdin_pipe=False, stdout_pipe=False, ending=b"\n",
+             watch=False):
+    """Types each answer only after its question has arrived: at a console,
+    where one terminal is both streams, with the line end the read writes
+    first, otherwise with the question's line still open. With `watch`,
+    nothing more may come before the answer."""
+    terminal = Terminal(options.command(binary), stdout_pipe=stdout_pipe,
+                        stdin_pipe=stdin_pipe)
+    console = not stdin_pipe and not stdout_pipe
     for index, answer in enumerate(answers):
-        terminal.read_until(QUESTIONS[index].encode() if stdout_pipe else asked(index + 1))
+        terminal.read_until(asked(index + 1) if console else
+                            asked(index) + QUESTIONS[index].encode(), whole=True)
+        if watch:
+            terminal.settled()
         terminal.type(answer.encode() + ending)
     return terminal.finish()
 
@@ -122,10 +183,19 @@ def cases(binary):
     found = [Case("terminal: the README example at the web page's size",
                   lambda options: readme_at_the_page_size(options, binary))]
     for name, answers, out, err, status in DIALOGUES:
-        for label, pipe in (("terminal", False), ("terminal in, pipe out", True)):
-            found.append(Case("%s: %s" % (label, name), lambda options, answers=answers, pipe=pipe,
-                              want=(out, err, status):
-                              (converse(options, binary, answers, stdout_pipe=pipe), want)))
+        for label, stdin_pipe, stdout_pipe in ARRANGEMENTS:
+            found.append(Case("%s: %s" % (label, name),
+                              lambda options, answers=answers, stdin_pipe=stdin_pipe,
+                              stdout_pipe=stdout_pipe, want=(out, err, status):
+                              (converse(options, binary, answers, stdin_pipe, stdout_pipe),
+                               want)))
+    # Until its answer a question's line stays as the read left it: ended
+    # at a console, open otherwise, with nothing after it.
+    for label, stdin_pipe, stdout_pipe in ARRANGEMENTS:
+        found.append(Case("%s: each question waits for its answer" % label,
+                          lambda options, stdin_pipe=stdin_pipe, stdout_pipe=stdout_pipe:
+                          (converse(options, binary, NOON, stdin_pipe, stdout_pipe, watch=True),
+                           (finished(" 57.2 216.4"), b"", 0))))
     # A typed CR LF, as a console without input translation hands it over.
     found.append(Case("terminal: CR LF", lambda options: (
         converse(options, binary, NOON, ending=b"\r\n"), (finished(" 57.2 216.4"), b"", 0))))

@@ -5,6 +5,8 @@
 #include <emscripten.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -22,9 +24,11 @@ EM_JS(void, ScriptHost, (), {
     isDevice: (stream) => script.devices[stream] === 1,
     read: (capacity) => {
       script.asked.push(capacity);
-      const next = script.reads.shift() || {text: "", error: "", later: false};
+      const next = script.reads.shift() || {text: "", error: "", later: 0};
       const answer = {bytes: new TextEncoder().encode(next.text), error: next.error};
-      return next.later ? new Promise((resolve) => setTimeout(() => resolve(answer), 1)) : answer;
+      return next.later > 0
+          ? new Promise((resolve) => setTimeout(() => resolve(answer), next.later))
+          : answer;
     },
     write: (stream, bytes) => {
       const next = script.writes.shift() || {takes: bytes.length, error: ""};
@@ -39,7 +43,12 @@ EM_JS(void, ScriptHost, (), {
 
 EM_JS(void, RestoreHost, (), { Module.helioHost = Module.saved; });
 
-EM_JS(void, QueueRead, (const char* text, const char* error, bool later), {
+EM_JS(void, SetDevices, (int input, int output, int error), {
+  Module.script.devices = [input, output, error];
+});
+
+// A read answered at once, or after `later` milliseconds.
+EM_JS(void, QueueRead, (const char* text, const char* error, int later), {
   Module.script.reads.push({text: UTF8ToString(text), error: UTF8ToString(error), later: later});
 });
 
@@ -70,27 +79,67 @@ class PlatformWasm : public ::testing::Test {
   void TearDown() override { RestoreHost(); }
 };
 
-TEST_F(PlatformWasm, DeviceTestAsksTheHostForEachStream) {
-  EXPECT_TRUE(PLATFORM_IsDevice(PLATFORM_Stream::Input));
-  EXPECT_FALSE(PLATFORM_IsDevice(PLATFORM_Stream::Output));
-  EXPECT_TRUE(PLATFORM_IsDevice(PLATFORM_Stream::Error));
+TEST_F(PlatformWasm, DeviceTestAsksTheHostForEachStreamApart) {
+  struct Case {
+    int input, output, error;
+  };
+  const Case cases[] = {
+      {1, 1, 1}, {0, 0, 0}, {1, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.input << c.output << c.error);
+    SetDevices(c.input, c.output, c.error);
+    EXPECT_EQ(PLATFORM_IsDevice(PLATFORM_Stream::Input), c.input == 1);
+    EXPECT_EQ(PLATFORM_IsDevice(PLATFORM_Stream::Output), c.output == 1);
+    EXPECT_EQ(PLATFORM_IsDevice(PLATFORM_Stream::Error), c.error == 1);
+  }
 }
 
 TEST_F(PlatformWasm, ReadsWhatTheHostGivesAtOnceOrLater) {
-  QueueRead("52\r\n", "", false);
-  QueueRead("21\r\n", "", true);  // a promise: the program waits on it
-  QueueRead("", "", false);       // end of input
+  QueueRead("52\r\n", "", 0);
+  QueueRead("21\r\n", "", 1);  // a promise: the program waits on it
+  QueueRead("", "", 0);          // end of input
   char buffer[8] = {};
   PLATFORM_Transfer got = PLATFORM_Read(buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer, got.bytes), "52\r\n");
   EXPECT_EQ(got.failure, PLATFORM_Failure::None);
-  got = PLATFORM_Read(buffer, 3);
-  EXPECT_EQ(std::string(buffer, got.bytes), "21\r") << "never more than asked for";
+  got = PLATFORM_Read(buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, got.bytes), "21\r\n");
   got = PLATFORM_Read(buffer, sizeof buffer);
   EXPECT_EQ(got.bytes, 0u);
   EXPECT_EQ(got.failure, PLATFORM_Failure::None);
   EXPECT_EQ(Asked(0), 8);
-  EXPECT_EQ(Asked(1), 3);
+}
+
+// A host that answers with more than it was asked for is cut to the
+// request, at once or later: the bytes beyond the buffer stay as they were.
+TEST_F(PlatformWasm, ReadsNoMoreThanAskedWhateverTheHostAnswers) {
+  for (int later : {0, 1}) {
+    SCOPED_TRACE(later);
+    QueueRead("abcdefgh", "", later);
+    QueueRead("xy", "", later);  // fewer than asked
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    PLATFORM_Transfer got = PLATFORM_Read(buffer, 3);
+    EXPECT_EQ(got.bytes, 3u);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), "abc#####");
+    got = PLATFORM_Read(buffer, 5);
+    EXPECT_EQ(got.bytes, 2u);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), "xyc#####");
+    EXPECT_EQ(Asked(2 * later), 3);
+    EXPECT_EQ(Asked(2 * later + 1), 5);
+  }
+}
+
+// A read that must wait waits as long as the host takes, however long: it
+// returns only with the host's answer.
+TEST_F(PlatformWasm, ReadWaitsForTheHostsAnswer) {
+  QueueRead("7\r\n", "", 40);
+  char buffer[8] = {};
+  const double began = emscripten_get_now();
+  const PLATFORM_Transfer got = PLATFORM_Read(buffer, sizeof buffer);
+  EXPECT_GE(emscripten_get_now() - began, 35.0);
+  EXPECT_EQ(std::string(buffer, got.bytes), "7\r\n");
 }
 
 TEST_F(PlatformWasm, RefusalsMeanWhatTheyMeanOnPosix) {
@@ -108,7 +157,7 @@ TEST_F(PlatformWasm, RefusalsMeanWhatTheyMeanOnPosix) {
   char buffer[4] = {};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
-    QueueRead("", c.error, false);
+    QueueRead("", c.error, 0);
     const PLATFORM_Transfer read = PLATFORM_Read(buffer, sizeof buffer);
     EXPECT_EQ(read.bytes, 0u);
     EXPECT_EQ(read.failure, c.failure) << "read";
@@ -130,9 +179,26 @@ TEST_F(PlatformWasm, WritesEveryByteUntranslatedThroughShortCounts) {
   EXPECT_EQ(Written(), std::string("2:ab\0|2:\xff|2:\r\nz", 15));
 }
 
+TEST_F(PlatformWasm, WriteTheHostTakesNothingOfEndsWithWhatWentOut) {
+  QueueWrite(2, "");
+  QueueWrite(0, "");  // takes nothing and says nothing
+  const PLATFORM_Transfer sent = PLATFORM_Write(PLATFORM_Stream::Output, "abcd", 4);
+  EXPECT_EQ(sent.bytes, 2u);
+  EXPECT_EQ(sent.failure, PLATFORM_Failure::Other);
+  EXPECT_EQ(Written(), "1:ab|1:");
+}
+
 TEST_F(PlatformWasm, DiscardingTypedInputIsTheHostsBusiness) {
   PLATFORM_DiscardTypedInput();
   EXPECT_EQ(Discards(), 1);
 }
 
 }  // namespace
+
+// The tests' own main. A read that waits puts main's stack aside, and the
+// status main returns after it would be lost on its way to node: exit()
+// hands it over.
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  std::exit(RUN_ALL_TESTS());
+}
