@@ -170,7 +170,8 @@ def check_zip_texts(archive, folder):
                    (len(lines[1]), set(lines[1])), (len(lines[0]), {"="}))
 
 
-WEB_FILES = ("index.html", "helio-page.js", "helio_finder.js", "xterm.js", "xterm.css",
+WEB_FILES = ("index.html", "helio-page.js", "helio-keyboard.js", "helio-host.js", "helio-dial.js",
+             "helio-day.js", "helio-failures.js", "helio_finder.js", "xterm.js", "xterm.css",
              "LICENSE.txt", "xterm-LICENSE.txt")
 
 

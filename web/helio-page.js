@@ -1,140 +1,47 @@
-// The page around the program: a terminal that behaves as a console, the
-// host the program's platform layer talks to, and what is shown after the
-// run (its exit status, the sky dial, run again, copy the session).
+// The page around the program: a terminal that behaves as a console, a run
+// of the program at a time, and what is shown after a run (its exit
+// status, a failure's explanation, the sky dial with the day's path, run
+// again, copy the session); earlier sessions stay readable below.
 (function () {
   'use strict';
 
   const COLUMNS = 80;
   const ROWS = 24;
-  const CTRL_D = '\x04';
-  const CTRL_Z = '\x1a';
-  const encoder = new TextEncoder();
+  const LARGEST_FONT = 15;
+  const SMALLEST_FONT = 7;
+  const byId = (id) => document.getElementById(id);
 
-  const terminal = new Terminal({ cols: COLUMNS, rows: ROWS, scrollback: 1000, cursorBlink: true });
-  terminal.open(document.getElementById('terminal'));
+  const terminal = new Terminal({ cols: COLUMNS, rows: ROWS, scrollback: 1000, cursorBlink: true,
+                                  fontSize: LARGEST_FONT, screenReaderMode: true });
+  terminal.open(byId('terminal'));
+  terminal.textarea.setAttribute('aria-label', 'Odpowiedź dla programu');
+  // Tab is for moving between the page's controls; a blank separates values.
+  terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
 
-  const statusLine = document.getElementById('status');
-  const againButton = document.getElementById('again');
-  const copyButton = document.getElementById('copy');
-  const copiedLine = document.getElementById('copied');
-  const dial = document.getElementById('dial');
-  const dialCaption = document.getElementById('dial-caption');
-
-  // The keyboard side of a console: what is typed echoes at once and is
-  // edited on its line; Enter hands the line over with CR LF. Whole lines
-  // wait in order until the program reads, and a read takes at most the
-  // bytes it asks for, leaving the rest of the line for the next one.
-  class Keyboard {
-    constructor(echo) {
-      this.echo = echo;
-      this.line = [];       // the characters of the line being typed
-      this.waiting = [];    // handed-over lines: byte arrays, or null for end of input
-      this.reader = null;   // the read waiting for a line, if any
-    }
-
-    typed(data) {
-      if (data.startsWith('\x1b')) return;  // cursor and function keys edit nothing here
-      for (const character of data) {
-        if (character === '\r') {
-          this.echo('\r\n');
-          this.handOver(encoder.encode(this.line.join('') + '\r\n'));
-          this.line = [];
-        } else if (character === '\x7f' || character === '\b') {
-          if (this.line.length > 0) {
-            const gone = this.line.pop();
-            this.echo(gone === CTRL_Z ? '\b\b  \b\b' : '\b \b');
-          }
-        } else if (character === CTRL_D) {
-          // As at a POSIX terminal: on an empty line the end of input, else
-          // the line so far, without a line end.
-          this.handOver(this.line.length === 0 ? null : encoder.encode(this.line.join('')));
-          this.line = [];
-        } else if (character === CTRL_Z) {
-          this.line.push(character);
-          this.echo('^Z');
-        } else if (character >= ' ' || character === '\t') {
-          this.line.push(character);
-          this.echo(character);
-        }
-      }
-    }
-
-    handOver(bytes) {
-      this.waiting.push(bytes);
-      if (this.reader) {
-        const reader = this.reader;
-        this.reader = null;
-        reader();
-      }
-    }
-
-    take(capacity) {
-      const next = this.waiting[0];
-      if (next === null) {
-        this.waiting.shift();
-        return new Uint8Array(0);
-      }
-      const count = Math.min(capacity, next.length);
-      const taken = next.slice(0, count);
-      if (count === next.length) {
-        this.waiting.shift();
-      } else {
-        this.waiting[0] = next.slice(count);
-      }
-      return taken;
-    }
-
-    read(capacity) {
-      if (this.waiting.length > 0) return { bytes: this.take(capacity), error: '' };
-      return new Promise((resolve) => {
-        this.reader = () => resolve({ bytes: this.take(capacity), error: '' });
-      });
-    }
-
-    discard() {
-      this.waiting = [];
-      this.line = [];
-    }
+  // The font that shows all 80 columns in the width there is.
+  function fitTerminal() {
+    const screen = byId('terminal').querySelector('.xterm-screen');
+    const room = byId('terminal-box').parentElement.clientWidth - 12;
+    const perFont = screen.offsetWidth / terminal.options.fontSize;
+    const size = Math.max(SMALLEST_FONT, Math.min(LARGEST_FONT, Math.floor(room / perFont)));
+    if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
   }
+  fitTerminal();
+  window.addEventListener('resize', fitTerminal);
 
-  // The session's record for the tests and for copying: every byte each
-  // stream carried, what each read asked for and got, and when the program
-  // started and first asked for input (for the benchmark).
+  // The moment now in universal time, as the questions want it.
+  function showNow() {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    byId('now').textContent = 'rok ' + now.getUTCFullYear() + ', miesiąc ' + (now.getUTCMonth() + 1) +
+      ', dzień ' + now.getUTCDate() + ', godz. ' + now.getUTCHours() + ', min ' +
+      two(now.getUTCMinutes()) + ', s ' + two(now.getUTCSeconds());
+  }
+  showNow();
+  setInterval(showNow, 1000);
+
+  const runs = [];
   let run = null;
-  let keyboard = null;
-
-  function concatenated(chunks) {
-    const whole = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
-    let at = 0;
-    for (const chunk of chunks) {
-      whole.set(chunk, at);
-      at += chunk.length;
-    }
-    return whole;
-  }
-
-  function host() {
-    return {
-      isDevice: () => true,  // the page is the console of every stream
-      read(capacity) {
-        if (run.firstRead === null) run.firstRead = performance.now();
-        const answer = keyboard.read(capacity);
-        const note = (got) => {
-          run.reads.push({ asked: capacity, got: Array.from(got.bytes) });
-          return got;
-        };
-        return answer instanceof Promise ? answer.then(note) : note(answer);
-      },
-      write(stream, bytes) {
-        (stream === 2 ? run.stderr : run.stdout).push(bytes.slice());
-        terminal.write(bytes);
-        return { count: bytes.length, error: '' };
-      },
-      discardTyped() {
-        keyboard.discard();
-      },
-    };
-  }
 
   // The screen as text: every row the terminal holds, scrolled-off ones
   // first, without trailing blanks or trailing empty rows.
@@ -146,103 +53,111 @@
     return rows;
   }
 
-  // The result line follows the heading "Kat elewacyjny oraz azymut Slonca":
-  // elevation in columns 1 to 5, azimuth in 6 to 11.
-  function printedAngles(output) {
-    const lines = new TextDecoder('latin1').decode(output).split('\r\n');
-    const at = lines.indexOf('Kat elewacyjny oraz azymut Slonca');
-    if (at < 0 || at + 1 >= lines.length) return null;
-    const line = lines[at + 1];
-    const elevation = Number(line.slice(0, 5).trim());
-    const azimuth = Number(line.slice(5, 11).trim());
-    if (!Number.isFinite(elevation) || !Number.isFinite(azimuth)) return null;
-    return { elevation: elevation, azimuth: azimuth, shown: [line.slice(0, 5).trim(), line.slice(5, 11).trim()] };
-  }
-
-  // The sky seen from above: the zenith in the middle, the horizon on the
-  // solid circle, the nadir on the outer one; north up, east to the right.
-  // The distance from the middle is 90 degrees less the elevation.
-  const HORIZON_RADIUS = 50;
-  const SVG = 'http://www.w3.org/2000/svg';
-
-  function svgElement(name, attributes, text) {
-    const element = document.createElementNS(SVG, name);
-    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, String(value));
-    if (text !== undefined) element.textContent = text;
-    return element;
-  }
-
   function drawDial(angles) {
-    dial.replaceChildren();
-    const radius = (elevation) => (HORIZON_RADIUS * (90 - elevation)) / 90;
-    dial.append(svgElement('circle', { class: 'below', r: radius(-90) }));
-    dial.append(svgElement('circle', { class: 'ring', r: radius(-45), 'stroke-dasharray': '3 3' }));
-    dial.append(svgElement('circle', { class: 'horizon', r: radius(0) }));
-    dial.append(svgElement('circle', { class: 'ring', r: radius(45) }));
-    dial.append(svgElement('line', { class: 'ring', x1: 0, y1: -radius(-90), x2: 0, y2: radius(-90) }));
-    dial.append(svgElement('line', { class: 'ring', x1: -radius(-90), y1: 0, x2: radius(-90), y2: 0 }));
-    for (const [elevation, label] of [[45, '45°'], [0, '0°'], [-45, '−45°']]) {
-      dial.append(svgElement('text', { x: 2, y: -radius(elevation) - 2 }, label));
-    }
-    dial.append(svgElement('text', { x: 2, y: -2 }, '90°'));
-    for (const [name, x, y] of [['N', 0, -108], ['E', 110, 4], ['S', 0, 116], ['W', -110, 4]]) {
-      dial.append(svgElement('text', { x: x, y: y, 'text-anchor': 'middle', 'font-weight': 'bold' }, name));
-    }
-    const distance = radius(angles.elevation);
-    const turn = (angles.azimuth * Math.PI) / 180;
-    dial.append(svgElement('circle', {
-      class: 'sun', r: 6, cx: distance * Math.sin(turn), cy: -distance * Math.cos(turn),
-      'data-elevation': angles.elevation, 'data-azimuth': angles.azimuth,
-    }));
+    const dial = byId('dial');
+    HelioDial.drawSky(dial);
+    HelioDial.drawSun(dial, angles);
     dial.hidden = false;
     const place = angles.elevation >= 0 ? 'nad horyzontem' : 'pod horyzontem';
-    dialCaption.textContent = 'Słońce ' + place + ': wysokość ' + angles.shown[0] +
+    byId('dial-caption').textContent = 'Słońce ' + place + ': wysokość ' + angles.shown[0] +
       '°, azymut ' + angles.shown[1] + '° (od północy przez wschód).';
   }
 
-  // The terminal draws what it is given a moment later; the run is done once
-  // it has drawn everything the program wrote.
-  function finished(status) {
-    terminal.write('', () => shown(status));
+  // The day's path, when the typed answers are plain numbers and the page's
+  // computation gives, at the typed moment, exactly the printed result.
+  async function drawDay(mine, angles) {
+    const times = byId('day-times');
+    const said = (text) => { times.replaceChildren(listItem(text)); mine.day = { drawn: false, said: text }; };
+    const answers = HelioDay.answersOf(mine.keyboard.lines);
+    if (!answers) return said('Drogi Słońca nie narysowano: nie każda odpowiedź jest jedną zwykłą liczbą.');
+    const typed = await HelioDay.positionAt(answers);
+    if (!typed || typed.record.slice(1) !== angles.line) {
+      return said('Drogi Słońca nie narysowano: obliczenie strony nie daje wypisanego wyniku.');
+    }
+    const points = await HelioDay.dayPath(answers);
+    if (mine !== run) return;  // a new run has begun meanwhile
+    if (!points) return said('Drogi Słońca nie narysowano: obliczenie kończy się błędem w tym dniu.');
+    const dial = byId('dial');
+    HelioDial.drawSky(dial);
+    HelioDial.drawPath(dial, points);
+    HelioDial.drawSun(dial, angles);
+    const lines = HelioDay.timesOf(HelioDay.events(points));
+    times.replaceChildren(...lines.map(listItem));
+    mine.day = { drawn: true, points, lines };
   }
 
-  function shown(status) {
-    run.screen = screenRows();
-    statusLine.textContent = status === 0
+  function listItem(text) {
+    const item = document.createElement('li');
+    item.textContent = text;
+    return item;
+  }
+
+  // The terminal draws what it is given a moment later; the run is done once
+  // it has drawn everything the program wrote. The focus stays where it is.
+  function finished(mine, status) {
+    if (mine.abandoned) return;
+    terminal.write('', () => shown(mine, status));
+  }
+
+  function shown(mine, status) {
+    mine.screen = screenRows();
+    byId('status').textContent = status === 0
       ? 'Program zakończył pracę, kod wyjścia 0.'
       : 'Program zakończył pracę z błędem, kod wyjścia ' + status + '.';
-    const angles = status === 0 ? printedAngles(concatenated(run.stdout)) : null;
+    byId('explanation').textContent = status === 0 ? '' : HelioHost.explanationOf(mine.stderr);
+    const angles = status === 0 ? HelioHost.printedAngles(mine.stdout) : null;
     if (angles) {
       drawDial(angles);
+      drawDay(mine, angles);
     } else {
-      dialCaption.textContent = status === 0 ? 'Wyniku nie da się narysować.' : '';
+      byId('dial-caption').textContent = status === 0 ? 'Wyniku nie da się narysować.' : '';
     }
-    run.angles = angles;
-    run.status = status;
-    againButton.disabled = false;
-    copyButton.disabled = false;
-    againButton.focus();
+    mine.angles = angles;
+    mine.status = status;
+    byId('restart').disabled = true;
+    byId('again').disabled = false;
+    byId('copy').disabled = false;
+  }
+
+  // The session before stays readable under "Poprzednie sesje".
+  function keepSession(mine) {
+    const rows = mine.screen || screenRows();
+    if (rows.length === 0) return;
+    const text = document.createElement('pre');
+    text.textContent = rows.join('\n');
+    const item = document.createElement('li');
+    item.append(text);
+    byId('sessions').prepend(item);
+    byId('history').hidden = false;
   }
 
   function start() {
+    if (run) {
+      if (run.status === null) run.abandoned = true;  // the program is left where it waits
+      keepSession(run);
+    }
     terminal.reset();
+    const dial = byId('dial');
     dial.hidden = true;
     dial.replaceChildren();
-    dialCaption.textContent = '';
-    copiedLine.textContent = '';
-    statusLine.textContent = 'Program działa.';
-    againButton.disabled = true;
-    copyButton.disabled = true;
-    run = { stdout: [], stderr: [], reads: [], status: null, screen: null, angles: null,
-            started: performance.now(), firstRead: null };
-    runs.push(run);
-    keyboard = new Keyboard((text) => terminal.write(text));
-    HelioFinder({ helioHost: host(), onExit: finished });
+    for (const id of ['dial-caption', 'copied', 'explanation']) byId(id).textContent = '';
+    byId('day-times').replaceChildren();
+    byId('status').textContent = 'Program działa.';
+    byId('restart').disabled = false;
+    byId('again').disabled = true;
+    byId('copy').disabled = true;
+    const mine = { stdout: [], stderr: [], reads: [], status: null, screen: null, angles: null,
+                   day: null, abandoned: false, started: performance.now(), firstRead: null };
+    mine.keyboard = new HelioKeyboard((text) => terminal.write(text));
+    run = mine;
+    runs.push(mine);
+    HelioFinder({ helioHost: HelioHost.of(mine, terminal, byId('terminal-box')),
+                  onExit: (status) => finished(mine, status) });
     terminal.focus();
   }
 
   terminal.onData((data) => {
-    if (keyboard) keyboard.typed(data);
+    if (run && run.status === null) run.keyboard.typed(data);
   });
 
   // The program ends through exit(), which the runtime raises as an
@@ -254,21 +169,25 @@
     if (event.error && event.error.name === 'ExitStatus') event.preventDefault();
   });
 
-  againButton.addEventListener('click', start);
-  copyButton.addEventListener('click', () => {
+  byId('again').addEventListener('click', start);
+  byId('restart').addEventListener('click', start);
+  byId('copy').addEventListener('click', () => {
     const text = run.screen.join('\r\n') + '\r\n';
     helioPage.copied = text;
     const said = (copied) => {
-      copiedLine.textContent = copied ? 'Zapis sesji skopiowano do schowka.'
-                                      : 'Nie udało się skopiować zapisu sesji.';
+      byId('copied').textContent = copied ? 'Zapis sesji skopiowano do schowka.'
+                                         : 'Nie udało się skopiować zapisu sesji.';
     };
+    // Without the clipboard's interface, the browser's own copy command,
+    // given the text as it stands: a text field would turn CR LF into LF.
     const fallback = () => {
-      const area = document.createElement('textarea');
-      area.value = text;
-      document.body.append(area);
-      area.select();
+      const give = (event) => {
+        event.clipboardData.setData('text/plain', text);
+        event.preventDefault();
+      };
+      document.addEventListener('copy', give);
       const copied = document.execCommand('copy');
-      area.remove();
+      document.removeEventListener('copy', give);
       said(copied);
     };
     if (navigator.clipboard && navigator.clipboard.writeText) {
@@ -278,9 +197,10 @@
     }
   });
 
-  // What the tests read: every run so far, and the screen as it is now.
-  const runs = [];
-  const helioPage = { runs: runs, screen: screenRows, copied: null, horizonRadius: HORIZON_RADIUS };
+  // What the tests read: every run so far, the screen as it is now, and the
+  // dial's drawing.
+  const helioPage = { runs, screen: screenRows, copied: null, horizonRadius: HelioDial.HORIZON,
+                      drawDial };
   window.helioPage = helioPage;
   start();
 })();

@@ -9,6 +9,8 @@ group checks the same screen against the native program in a pane of the
 same size."""
 
 import json
+import os
+import re
 
 from support.dialogue import (BANNER, END_OF_INPUT, HEADING, LINE_TOO_LONG, NOON, NOON_OUTPUT,
                               NOT_A_NUMBER, QUESTIONS, asked)
@@ -38,12 +40,37 @@ SESSIONS = {
 }
 
 
+_FAILURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "failure")
+
+
+def explanations():
+    """What the page says below the status after each failure report: the
+    code, the report's message and the Polish words, as the program's
+    failure tables give them."""
+    found = {}
+    with open(os.path.join(_FAILURES, "console_failures.inc"), encoding="utf-8") as rows:
+        for row in rows:
+            match = re.match(r'^FAILURE_CONSOLE\(\w+, (\d+), "((?:[^"\\]|\\.)*)", "[^"]*", "([^"]*)"\)$',
+                             row.rstrip("\n"))
+            if match:
+                found["F" + match.group(1)] = (match.group(2).replace('\\"', '"'), match.group(3))
+    with open(os.path.join(_FAILURES, "math_failures.inc"), encoding="utf-8") as rows:
+        for row in rows:
+            match = re.match(r'^FAILURE_[A-Z]+\(\w+, (\d+), "[^"]*", "([^"]*)", "[^"]*", "([^"]*)"\)$',
+                             row.rstrip("\n"))
+            if match:
+                found["M" + match.group(1)] = (match.group(2), match.group(3))
+    return {code: "Błąd %s („%s”): %s." % (code, message, polish)
+            for code, (message, polish) in found.items()}
+
+
 def main():
     sessions = {name: {"stdout": out.decode("latin-1"), "stderr": err.decode("latin-1"),
                        "status": status}
                 for name, (out, err, status) in SESSIONS.items()}
     print(json.dumps({"columns": COLUMNS, "rows": ROWS, "answers": NOON,
-                      "screen": readme_screen(), "sessions": sessions}, indent=1))
+                      "screen": readme_screen(), "sessions": sessions,
+                      "explanations": explanations()}, indent=1, ensure_ascii=False))
 
 
 if __name__ == "__main__":
