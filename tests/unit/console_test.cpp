@@ -171,17 +171,23 @@ TEST_F(ConsoleRecords, EmptyRecordAfterAnyCarriageControl) {
       {"one", 1234.5f, 6, 1, "x\r\n\f\r \r234.5\r\n\r\n"},
       {"zero", 0.0f, 2, 0, "x\r\n\r\n.\r\n\r\n"},
   };
+  // An empty text, and a record of no values, which has no control
+  // character of its own at all.
+  const std::function<void()> empty_records[] = {[] { CONSOLE_Text(""); },
+                                                 [] { CONSOLE_Fixed({}, 6, 1); }};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    open(false);
-    EXPECT_EQ(status_of([&] {
-                CONSOLE_Text("x");
-                CONSOLE_Fixed({&c.value, 1}, c.width, c.decimals);
-                CONSOLE_Text("");
-                CONSOLE_Stop();
-              }),
-              0);
-    EXPECT_EQ(FAKE().output, c.bytes + "Stop - Program terminated.\r\n\r\n");
+    for (const auto& empty_record : empty_records) {
+      SCOPED_TRACE(c.name);
+      open(false);
+      EXPECT_EQ(status_of([&] {
+                  CONSOLE_Text("x");
+                  CONSOLE_Fixed({&c.value, 1}, c.width, c.decimals);
+                  empty_record();
+                  CONSOLE_Stop();
+                }),
+                0);
+      EXPECT_EQ(FAKE().output, c.bytes + "Stop - Program terminated.\r\n\r\n");
+    }
   }
 }
 

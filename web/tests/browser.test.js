@@ -443,6 +443,21 @@ for (const [month, line] of [['6', 'Tego dnia Słońce nie zachodzi.'], ['12', '
   });
 }
 
+test('a moment whose computation fails gives no point, and ends no other module', async ({ page }) => {
+  await waitForRow(page, expectedQuestion(0));
+  const got = await page.evaluate(async () => {
+    const noon = { latitude: 52.25, longitude: 21, year: 2004, month: 6, day: 21, hour: 12,
+                   minutes: 0, seconds: 0 };
+    const failed = await HelioDay.positionAt({ ...noon, year: 1e36 });  // an overflow report
+    const after = await HelioDay.positionAt(noon);
+    return { failed, record: after && after.record };
+  });
+  assert.equal(got.failed, null);
+  assert.equal(got.record, '  57.2 216.4', 'a fresh module for the next moment');
+  await typeAnswers(page, expected.answers);  // the dialogue's own module goes on
+  sameSession(await finishedRun(page), 'readme');
+});
+
 test('the day\'s path is drawn only from plain numbers', async ({ page }) => {
   const day = await dayOf(page, ['52.25 N'].concat(expected.answers.slice(1)));
   assert.equal(day.drawn, false);
