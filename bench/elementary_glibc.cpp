@@ -1,7 +1,7 @@
 // The platform library's sine, cosine, arcsine and arctangent behind the
 // computation's own names: linked into a copy of the computation for the
 // instruction count, so that both are measured on the same arguments.
-#include "solar/elementary.h"
+#include "elementary/elementary.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-# Fails when a source file other than the elementary functions' own calls a
+# Fails when a source file outside the elementary functions' layer calls a
 # library sine, cosine, tangent, arcsine, arccosine, arctangent, power,
 # exponential or logarithm, or when any source file calls a library
 # converter of decimal text to a number: every result bit must come from
@@ -23,7 +23,7 @@ foreach(source IN LISTS sources)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
     string(REGEX REPLACE "//.*$" "" code "${line}")  # comments may name them
-    if(NOT source STREQUAL "solar/elementary.cpp"
+    if(NOT source MATCHES "^elementary/"
        AND code MATCHES "(^|[^A-Za-z0-9_.>])(std::)?(${elementary_pattern})[ ]*\\(")
       string(APPEND faults "\n  ${source}:${number}: ${line} (an elementary function)")
     endif()

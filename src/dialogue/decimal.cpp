@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "solar/bit_cast.h"
+#include "elementary/bit_cast.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "solar/bit_cast.h"
+#include "elementary/bit_cast.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "solar/elementary.h"
+#include "elementary/elementary.h"
 
 /// Ends the run with "sin: TLOSS error" or "cos: TLOSS error".
 [[noreturn]] void MATH_TotalLoss(const char* function);

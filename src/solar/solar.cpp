@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "elementary/elementary.h"
 #include "solar/checked_math.h"
-#include "solar/elementary.h"
 
 namespace {
 

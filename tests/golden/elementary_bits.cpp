@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "solar/elementary.h"
+#include "elementary/elementary.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <string>
 
+#include "elementary/bit_cast.h"
 #include "platform/platform.h"
-#include "solar/bit_cast.h"
 #include "solar/calendar.h"
 #include "solar/solar.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "solar/bit_cast.h"
+#include "elementary/bit_cast.h"
 
 /// A value rounded by MPFR as a binary format of the given precision and
 /// exponent range rounds it, subnormals included: set(value) rounds into

@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "solar/elementary.h"
+#include "elementary/elementary.h"
 
 /// A double in [low, high), evenly spread.
 inline double DRAW_Uniform(std::mt19937_64& random, double low, double high) {

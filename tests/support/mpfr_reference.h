@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "solar/elementary.h"
+#include "elementary/elementary.h"
 
 inline const char* REFERENCE_Name(ELEMENTARY_Function f) {
   switch (f) {

@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "elementary/bit_cast.h"
 #include "fakes/platform-fake.h"
-#include "solar/bit_cast.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests of the correctly rounded elementary functions against GNU MPFR.
-#include "solar/elementary.h"
+#include "elementary/elementary.h"
 
 #include <gtest/gtest.h>
 

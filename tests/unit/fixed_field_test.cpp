@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "solar/bit_cast.h"
+#include "elementary/bit_cast.h"
 
 namespace {
 

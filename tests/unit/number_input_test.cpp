@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dialogue/console.h"
+#include "elementary/bit_cast.h"
 #include "fakes/platform-fake.h"
-#include "solar/bit_cast.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "elementary/bit_cast.h"
 #include "fakes/platform-fake.h"
-#include "solar/bit_cast.h"
 
 namespace {
 

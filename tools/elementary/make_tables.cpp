@@ -1,8 +1,8 @@
-// Writes src/solar/elementary_tables.inc: the constants and tables of the
+// Writes src/elementary/elementary_tables.inc: the constants and tables of the
 // correctly rounded sine, cosine, arcsine and arctangent, each computed with
 // MPFR far beyond double precision and rounded once.
 //
-//   make_tables > src/solar/elementary_tables.inc
+//   make_tables > src/elementary/elementary_tables.inc
 #include <mpfr.h>
 
 #include <cinttypes>

@@ -5,8 +5,8 @@
 // even) for every argument, from basic double operations and integer
 // arithmetic alone, so that no compiler, optimisation level, processor or
 // platform library changes a bit of the result.
-#ifndef HELIO_SOLAR_ELEMENTARY_H_
-#define HELIO_SOLAR_ELEMENTARY_H_
+#ifndef HELIO_ELEMENTARY_ELEMENTARY_H_
+#define HELIO_ELEMENTARY_ELEMENTARY_H_
 
 /// The sine of x, correctly rounded; not a number for an infinity or a NaN.
 double ELEMENTARY_Sin(double x);
@@ -58,4 +58,4 @@ bool ELEMENTARY_Decide(const ELEMENTARY_Estimate& estimate, double& result);
 /// ELEMENTARY_Approximate.
 double ELEMENTARY_Exact(ELEMENTARY_Function f, double x);
 
-#endif  // HELIO_SOLAR_ELEMENTARY_H_
+#endif  // HELIO_ELEMENTARY_ELEMENTARY_H_

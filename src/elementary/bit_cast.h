@@ -1,7 +1,7 @@
 // The bits of a value as another type of the same size: what std::bit_cast
 // does, for the standard libraries that lack it (libc++ 13, Emscripten's).
-#ifndef HELIO_SOLAR_BIT_CAST_H_
-#define HELIO_SOLAR_BIT_CAST_H_
+#ifndef HELIO_ELEMENTARY_BIT_CAST_H_
+#define HELIO_ELEMENTARY_BIT_CAST_H_
 
 #include <type_traits>
 
@@ -13,4 +13,4 @@ constexpr To BIT_Cast(const From& from) {
   return __builtin_bit_cast(To, from);
 }
 
-#endif  // HELIO_SOLAR_BIT_CAST_H_
+#endif  // HELIO_ELEMENTARY_BIT_CAST_H_

@@ -1,0 +1,50 @@
+// Elementary functions: correctly rounded sine, cosine, arcsine, arctangent,
+// and the two ways to each result.
+//
+// Each result is found in two ways, the second only when the first cannot
+// decide:
+//
+// - The fast way computes the value as a double-double (hi + lo) with a
+//   relative error bound proven for its steps (the bounds are derived at
+//   each kernel below, and kept with a margin of at least two). When every
+//   value within the bound rounds to the same double, that double is the
+//   correctly rounded result. This fails for about one argument in ten
+//   thousand, those whose value lies very near the middle between two
+//   doubles.
+// - The exact way works in fixed point: unsigned integers of n 64-bit words,
+//   one for the whole part and n - 1 for the fraction, with error bounds of
+//   a few thousand units of the last word. At n = 6 (320 bits of fraction)
+//   it decides every argument that the searches for hard cases have found;
+//   n = 12 stands behind it.
+//
+// Arguments of sines and cosines are reduced to [-pi/4, pi/4] by the exact
+// product of the argument's integer significand with a window of the binary
+// digits of 2/pi (Payne and Hanek's method), so that the reduction is as
+// exact for 1e300 as for 1. No argument of a double comes nearer than about
+// 2^-61 quarter turns to a multiple of pi/2, so the window keeps well over
+// a hundred significant bits of the reduced argument.
+//
+// Only +, -, *, / and the square root of doubles, and 64- and 128-bit
+// integer arithmetic, are used: every one is exact or correctly rounded on
+// every processor, and the build forbids fused multiply-adds.
+#include "elementary/elementary.h"
+
+#include "elementary/ways.h"
+
+ELEMENTARY_Estimate ELEMENTARY_Approximate(ELEMENTARY_Function f, double x) {
+  switch (f) {
+    case ELEMENTARY_Function::Sin:
+      return elementary::sin_cos_estimate(x, false);
+    case ELEMENTARY_Function::Cos:
+      return elementary::sin_cos_estimate(x, true);
+    case ELEMENTARY_Function::Asin:
+      return elementary::asin_estimate(x);
+    case ELEMENTARY_Function::Atan:
+      break;
+  }
+  return elementary::atan_estimate(x);
+}
+
+bool ELEMENTARY_Decide(const ELEMENTARY_Estimate& estimate, double& result) {
+  return elementary::decides(estimate, result);
+}

@@ -1,0 +1,164 @@
+// The exact way: each function in fixed point of 320 bits, and of 704
+// behind it, with error bounds of a few thousand units of the last word;
+// it decides what the fast estimates cannot.
+#include "elementary/elementary.h"
+
+#include "elementary/bits.h"
+#include "elementary/double_double.h"
+#include "elementary/fixed_point.h"
+#include "elementary/reduction.h"
+#include "elementary/tables.h"
+
+namespace {
+
+using namespace elementary;
+
+template <int n>
+Fixed<n> half_pi_of() {
+  Fixed<n> v{};
+  for (int k = 0; k < n; ++k) v.w[k] = half_pi_fixed[k];
+  return v;
+}
+
+// sin r or cos r by its Taylor series, for 0 <= r <= 0.8. Each term is
+// truncated twice, so it is at most 3 units low, its predecessor's error
+// shrinking by r^2 / (k (k + 1)) < 1/6; fewer than 80 terms are above zero.
+// The sum is within 250 units.
+template <int n>
+Fixed<n> taylor(const Fixed<n>& r, bool sine) {
+  const Fixed<n> square = product(r, r);
+  Fixed<n> term{};
+  if (sine) {
+    term = r;
+  } else {
+    term.w[0] = 1;
+  }
+  Fixed<n> total = term;
+  bool subtract = true;
+  for (u64 k = sine ? 2 : 1;; k += 2) {
+    term = quotient(product(term, square), k * (k + 1));
+    if (is_zero(term)) break;
+    total = subtract ? difference(total, term) : sum(total, term);
+    subtract = !subtract;
+  }
+  return total;
+}
+
+// Units of error allowed for a sine or cosine from its argument to its
+// value: the reduction's few units and the series' 250, with a margin.
+constexpr u64 series_units = 4096;
+
+template <int n>
+bool exact_sin_cos(double x, bool cosine, double& result) {
+  const double a = magnitude(x);
+  Fixed<n> r{};
+  unsigned quadrant = 0;
+  bool r_negative = false;
+  if (a <= below_quarter_pi) {
+    r = fixed_from<n>(a);
+  } else {
+    const QuarterTurns<n + 1> turns = quarter_turns<n + 1>(a);
+    Fixed<n> f{};
+    for (int k = 1; k < n; ++k) f.w[k] = turns.fraction[k - 1];
+    r = product(f, half_pi_of<n>());
+    quadrant = turns.quadrant;
+    r_negative = turns.negative;
+  }
+  const Quadrant rule = quadrant_rule(cosine, quadrant, x < 0.0, r_negative);
+  const bool decided =
+      decide(taylor(r, rule.sine_of_r), units<n>(series_units), result);
+  result = signed_as(result, rule.negative);
+  return decided;
+}
+
+// The arcsine and arctangent by Newton's method on the sine and cosine.
+// For a = |x| the angle y in [0, pi/4] (a little beyond at most) solves
+//   arcsine, a <= 1/sqrt(2):    sin y - a = 0         asin a = y
+//   arcsine, a > 1/sqrt(2):     cos y - a = 0         asin a = pi/2 - y
+//   arctangent, a <= 1:         sin y - a cos y = 0   atan a = y
+//   arctangent, a > 1:          a sin y - cos y = 0   atan a = pi/2 - y
+// Each step evaluates the residual g(y) in fixed point, to within
+// (a + 2) * 4096 units, and the slope g'(y) in double. Near the root the
+// slope changes by far less than half, so y lies within
+// 2 (|g| + error) / |g'| of it: once every value that near rounds to the
+// same double, that is the result. Otherwise y moves by g / g', computed to
+// about 2^-50 of itself, which gains some 50 bits a step from the fast
+// estimate's 66.
+template <int n>
+bool exact_inverse(double x, bool arcsine, double& result) {
+  const double a = magnitude(x);
+  const bool complemented = arcsine ? a > inverse_root_two : a > 1.0;
+  const Fixed<n> fixed_a = fixed_from<n>(a);
+  const Fixed<n> half_pi_n = half_pi_of<n>();
+  const ELEMENTARY_Estimate estimate = ELEMENTARY_Approximate(
+      arcsine ? ELEMENTARY_Function::Asin : ELEMENTARY_Function::Atan, a);
+  Fixed<n> y = fixed_from<n>(Pair{estimate.hi, estimate.lo});
+  if (complemented) y = difference(half_pi_n, y);
+  const double unit = power_of_two(-64 * (n - 1));
+  const double error = (a + 2.0) * static_cast<double>(series_units) * unit;
+  for (int step = 0; step < 16; ++step) {
+    const Fixed<n> sine = taylor(y, true);
+    const Fixed<n> cosine = taylor(y, false);
+    const double sin_y = nearest(sine);
+    const double cos_y = nearest(cosine);
+    Fixed<n> plus{};  // g = plus - minus
+    Fixed<n> minus{};
+    double slope = 0.0;  // g'(y)
+    if (arcsine && !complemented) {
+      plus = sine;
+      minus = fixed_a;
+      slope = cos_y;
+    } else if (arcsine) {
+      plus = cosine;
+      minus = fixed_a;
+      slope = -sin_y;
+    } else if (!complemented) {
+      plus = sine;
+      minus = product(fixed_a, cosine);
+      slope = cos_y + a * sin_y;
+    } else {
+      plus = product(fixed_a, sine);
+      minus = cosine;
+      slope = a * cos_y + sin_y;
+    }
+    const bool residual_negative = less(plus, minus);
+    const double residual =
+        nearest(residual_negative ? difference(minus, plus) : difference(plus, minus));
+    const double steepness = magnitude(slope);
+    const double near = 2.0 * (residual * 1.001 + error) / steepness * 1.001;
+    const Fixed<n> bound = sum(fixed_from<n>(near), units<n>(4));
+    const Fixed<n> angle = complemented ? difference(half_pi_n, y) : y;
+    if (decide(angle, bound, result)) {
+      result = signed_as(result, x < 0.0);
+      return true;
+    }
+    const Fixed<n> move = fixed_from<n>(residual / steepness);
+    y = residual_negative == (slope < 0.0) ? difference(y, move) : sum(y, move);
+  }
+  result = signed_as(result, x < 0.0);
+  return false;
+}
+
+template <int n>
+bool exact(ELEMENTARY_Function f, double x, double& result) {
+  switch (f) {
+    case ELEMENTARY_Function::Sin:
+      return exact_sin_cos<n>(x, false, result);
+    case ELEMENTARY_Function::Cos:
+      return exact_sin_cos<n>(x, true, result);
+    case ELEMENTARY_Function::Asin:
+      return exact_inverse<n>(x, true, result);
+    case ELEMENTARY_Function::Atan:
+      break;
+  }
+  return exact_inverse<n>(x, false, result);
+}
+
+}  // namespace
+
+double ELEMENTARY_Exact(ELEMENTARY_Function f, double x) {
+  double result = 0.0;
+  if (exact<6>(f, x, result)) return result;
+  exact<12>(f, x, result);  // 700 bits: what it cannot decide, nothing could
+  return result;
+}

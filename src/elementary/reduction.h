@@ -1,0 +1,146 @@
+// Argument reduction for sines and cosines: an angle as a multiple of pi/2
+// and the rest. The rest comes exactly from the binary digits of 2/pi
+// (Payne and Hanek), to as many words as the caller asks for, or, for the
+// fast way below 2^17 quarter turns, from pi/2 in three parts (Cody and
+// Waite).
+#ifndef HELIO_ELEMENTARY_REDUCTION_H_
+#define HELIO_ELEMENTARY_REDUCTION_H_
+
+#include <bit>
+#include <cstdint>
+
+#include "elementary/bits.h"
+#include "elementary/double_double.h"
+#include "elementary/tables.h"
+
+namespace elementary {
+
+// Reduction by 2/pi. For a >= pi/4, a * 2/pi = q + f with q a whole number
+// taken mod 4 (the quadrant) and |f| <= 1/2: a is f quarter turns from the
+// quadrant's multiple of pi/2.
+
+template <int n>
+struct QuarterTurns {
+  u64 fraction[n];  // |f| as a binary fraction, most significant word first
+  unsigned quadrant;
+  bool negative;  // f < 0: a lies before the quadrant's multiple of pi/2
+};
+
+template <int n>
+QuarterTurns<n> quarter_turns(double a) {
+  const u64 bits = bits_of(a);
+  const int exponent = static_cast<int>(bits >> 52);  // biased; >= 1022 here
+  const u64 significand = (bits & significand_mask) | (u64{1} << 52);
+  // a = significand * 2^(exponent - 1075). The bits of 2/pi before bit
+  // number exponent - 1076 (bit 1 is the first after the point) add
+  // multiples of 4 to the product and are left out. In the table, whose
+  // first word is zeros, bit j of 2/pi is bit j + 63 from the top.
+  const int first = exponent - 1013;
+  const int word = first / 64;
+  const int shift = first % 64;
+  u64 window[n];
+  for (int t = 0; t < n; ++t) {
+    window[t] = shift == 0 ? two_over_pi[word + t]
+                           : (two_over_pi[word + t] << shift) |
+                                 (two_over_pi[word + t + 1] >> (64 - shift));
+  }
+  // The product, n + 1 words, is a * 2/pi scaled by 2^(64n - 2); the window
+  // leaves out less than 2^(55 - 64n) of it.
+  u64 product[n + 1];
+  u128 carry = 0;
+  for (int t = n - 1; t >= 0; --t) {
+    carry += static_cast<u128>(significand) * window[t];
+    product[t + 1] = static_cast<u64>(carry);
+    carry >>= 64;
+  }
+  product[0] = static_cast<u64>(carry);
+
+  QuarterTurns<n> turns{};
+  turns.quadrant = static_cast<unsigned>(product[1] >> 62);
+  for (int t = 0; t < n; ++t) {
+    turns.fraction[t] =
+        (product[t + 1] << 2) | (t + 2 <= n ? product[t + 2] >> 62 : 0);
+  }
+  turns.negative = (turns.fraction[0] >> 63) != 0;
+  if (turns.negative) {  // f - 1: the next quadrant, and |f - 1| = 1 - f
+    turns.quadrant += 1;
+    u64 borrow = 1;
+    for (int t = n - 1; t >= 0; --t) {
+      turns.fraction[t] = ~turns.fraction[t] + borrow;
+      borrow = borrow != 0 && turns.fraction[t] == 0 ? 1 : 0;
+    }
+  }
+  turns.quadrant &= 3;
+  return turns;
+}
+
+// Which function of the reduced angle r gives f(x), and with which sign.
+struct Quadrant {
+  bool sine_of_r;  // the sine of r, else its cosine
+  bool negative;
+};
+
+inline Quadrant quadrant_rule(bool cosine, unsigned quadrant, bool x_negative,
+                       bool r_negative) {
+  Quadrant rule{};
+  rule.sine_of_r = cosine == ((quadrant & 1) != 0);
+  rule.negative = cosine ? ((quadrant + 1) & 2) != 0 : (quadrant & 2) != 0;
+  if (!cosine && x_negative) rule.negative = !rule.negative;  // odd function
+  if (rule.sine_of_r && r_negative) rule.negative = !rule.negative;
+  return rule;
+}
+
+// The reduced angle: |x| = r + quadrant * pi/2 (mod 2 pi), |r| <= pi/4.
+struct Reduced {
+  Pair r;
+  unsigned quadrant;
+  bool precise;  // false only if r were too near 0 for 128 bits of f
+};
+
+// Below 2^17 quarter turns, a - k pi/2 with pi/2 in three parts: the first
+// two products with k are exact and the third exact in double-double, so r
+// is within k * 2^-130 < 2^-113 of its value. Where r is below 2^-20, too
+// near a multiple of pi/2 for that to be 2^-93 of it, the reduction by the
+// digits of 2/pi takes over.
+inline bool reduce_moderate(double a, Reduced& reduced) {
+  constexpr double two_over_pi_double = 0x1.45f306dc9c883p-1;
+  constexpr double rounder = 0x1.8p52;  // adding it rounds to a whole number
+  const double k = (a * two_over_pi_double + rounder) - rounder;
+  const double first = a - k * half_pi_parts[0];  // both exact
+  const Pair second = two_sum(first, -(k * half_pi_parts[1]));
+  const Pair third = two_product(k, half_pi_parts[2]);
+  const Pair r = two_sum(second.hi, -third.hi);
+  reduced.r = fast_two_sum(r.hi, (r.lo + second.lo) - third.lo);
+  reduced.quadrant = static_cast<unsigned>(static_cast<std::int64_t>(k) & 3);
+  reduced.precise = true;
+  return magnitude(reduced.r.hi) >= 0x1p-20;
+}
+
+inline Reduced reduce(double a) {
+  if (a <= below_quarter_pi) return {{a, 0.0}, 0, true};
+  Reduced reduced{};
+  if (a < 0x1p17 && reduce_moderate(a, reduced)) return reduced;
+  const QuarterTurns<4> turns = quarter_turns<4>(a);
+  // The first 128 bits of |f| from its leading one; the window of 4 words
+  // keeps f to 2^-201, at most 2^-138 of it.
+  const int word = turns.fraction[0] != 0 ? 0 : 1;
+  const u64 lead = turns.fraction[word];
+  if (lead == 0) return {{0.0, 0.0}, 0, false};
+  const int zeros = std::countl_zero(lead);
+  const u64 next = turns.fraction[word + 1];
+  const u64 after = turns.fraction[word + 2];
+  const u64 top = zeros == 0 ? lead : (lead << zeros) | (next >> (64 - zeros));
+  const u64 second = zeros == 0 ? next : (next << zeros) | (after >> (64 - zeros));
+  // |f| = top * 2^(-64 - 64 word - zeros) + second * 2^(-128 - 64 word - zeros).
+  const int scale = -64 * word - zeros;
+  const double hi = static_cast<double>(top >> 11) * power_of_two(scale - 53);
+  const u64 rest = ((top & 0x7FF) << 42) | (second >> 22);  // 53 bits
+  const double lo = static_cast<double>(rest) * power_of_two(scale - 106);
+  Pair r = multiply(fast_two_sum(hi, lo), half_pi);
+  if (turns.negative) r = negated(r);
+  return {r, turns.quadrant, true};
+}
+
+}  // namespace elementary
+
+#endif  // HELIO_ELEMENTARY_REDUCTION_H_

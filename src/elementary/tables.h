@@ -1,0 +1,35 @@
+// The elementary functions' constants and tables, made with MPFR by
+// tools/elementary/make_tables.cpp, and the point of a table nearest an
+// argument.
+#ifndef HELIO_ELEMENTARY_TABLES_H_
+#define HELIO_ELEMENTARY_TABLES_H_
+
+#include <cstdint>
+
+#include "elementary/double_double.h"
+
+namespace elementary {
+
+#include "elementary/elementary_tables.inc"
+
+// The largest double below pi/4, and the double nearest 1/sqrt(2).
+constexpr double below_quarter_pi = 0x1.921fb54442d18p-1;
+constexpr double inverse_root_two = 0x1.6a09e667f3bcdp-1;
+
+// The spacing of the sine, cosine and arctangent tables.
+constexpr double sin_cos_step = 0x1p-8;
+
+// The table point nearest scaled >= 0, a half going down. Found from the
+// whole part, since adding 0.5 would round 0.5 - 2^-54 up to 1: then the
+// point would lie more than twice as far from 0 as the argument, and the
+// kernels' differences with it would no longer be exact. Going down at a
+// half keeps them exact at point 1 even when scaled is a rounded quotient:
+// above 0.5 it is, the true one is too.
+inline int table_point(double scaled) {
+  const int whole = static_cast<int>(scaled);
+  return scaled - whole > 0.5 ? whole + 1 : whole;  // the difference is exact
+}
+
+}  // namespace elementary
+
+#endif  // HELIO_ELEMENTARY_TABLES_H_

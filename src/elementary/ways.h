@@ -1,0 +1,37 @@
+// Inside the elementary functions: the fast estimates each function family
+// makes, and how the two ways combine into a result. Only the layer's own
+// sources include this.
+#ifndef HELIO_ELEMENTARY_WAYS_H_
+#define HELIO_ELEMENTARY_WAYS_H_
+
+#include "elementary/elementary.h"
+
+namespace elementary {
+
+/// The fast estimates, for the arguments of ELEMENTARY_Approximate.
+ELEMENTARY_Estimate sin_cos_estimate(double x, bool cosine);
+ELEMENTARY_Estimate atan_estimate(double x);
+ELEMENTARY_Estimate asin_estimate(double x);
+
+/// Whether every value within the estimate's bound rounds to the same
+/// double, stored in result when it does.
+inline bool decides(const ELEMENTARY_Estimate& estimate, double& result) {
+  // The bound is a power of two times hi, and at least twice the proven
+  // error, so the rounding of lo -/+ bound cannot narrow the interval.
+  const double low = estimate.hi + (estimate.lo - estimate.bound);
+  const double high = estimate.hi + (estimate.lo + estimate.bound);
+  result = low;
+  return low == high;
+}
+
+/// f(x) correctly rounded: from its fast estimate, or by the exact way
+/// where the estimate cannot decide.
+inline double decided(const ELEMENTARY_Estimate& estimate, ELEMENTARY_Function f, double x) {
+  double result = 0.0;
+  if (decides(estimate, result)) return result;
+  return ELEMENTARY_Exact(f, x);
+}
+
+}  // namespace elementary
+
+#endif  // HELIO_ELEMENTARY_WAYS_H_
