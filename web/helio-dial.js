@@ -66,11 +66,18 @@
   // at every full hour and the hour written at every third.
   function drawPath(dial, points) {
     const segments = [];
+    let segment = null;
+    let previous = null;
     for (const p of points) {
       const above = p.elevation >= 0;
-      const last = segments[segments.length - 1];
-      if (!last || last.above !== above) segments.push({ above, points: last ? [last.points[last.points.length - 1]] : [] });
-      segments[segments.length - 1].points.push(point(p.elevation, p.azimuth));
+      const at = point(p.elevation, p.azimuth);
+      if (!segment || segment.above !== above) {
+        // A stretch starts where the one before ended: the path stays whole.
+        segment = { above, points: previous ? [previous] : [] };
+        segments.push(segment);
+      }
+      segment.points.push(at);
+      previous = at;
     }
     for (const segment of segments) {
       dial.append(element('polyline', {

@@ -6,6 +6,7 @@
 #include "dialogue/decimal.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "elementary/bit_cast.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr long long infinite_from = 310;   // digits + exponent at or above
 constexpr long long zero_from = -324;      // digits + exponent at or below
 
-constexpr double infinity = BIT_Cast<double>(std::uint64_t{0x7ff} << 52);
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 // The integers met between those bounds: a dividend of at most 10^309
 // (1,027 bits), a divisor of at most 10^(260 + 323) (1,937 bits), either
