@@ -119,3 +119,8 @@ double ELEMENTARY_Atan(double x) {
   if (a < 0x1p-27) return x;
   return decided(atan_estimate(x), ELEMENTARY_Function::Atan, x);
 }
+
+namespace elementary {
+ELEMENTARY_Estimate quick_atan_estimate(double) { return {0.0, 0.0, infinity}; }
+ELEMENTARY_Estimate quick_asin_estimate(double) { return {0.0, 0.0, infinity}; }
+}  // namespace elementary

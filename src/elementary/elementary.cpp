@@ -45,6 +45,20 @@ ELEMENTARY_Estimate ELEMENTARY_Approximate(ELEMENTARY_Function f, double x) {
   return elementary::atan_estimate(x);
 }
 
+ELEMENTARY_Estimate ELEMENTARY_Quick(ELEMENTARY_Function f, double x) {
+  switch (f) {
+    case ELEMENTARY_Function::Sin:
+      return elementary::quick_sin_cos_estimate(x, false);
+    case ELEMENTARY_Function::Cos:
+      return elementary::quick_sin_cos_estimate(x, true);
+    case ELEMENTARY_Function::Asin:
+      return elementary::quick_asin_estimate(x);
+    case ELEMENTARY_Function::Atan:
+      break;
+  }
+  return elementary::quick_atan_estimate(x);
+}
+
 bool ELEMENTARY_Decide(const ELEMENTARY_Estimate& estimate, double& result) {
   return elementary::decides(estimate, result);
 }

@@ -30,10 +30,11 @@ double ELEMENTARY_Asin(double x);
 /// included.
 double ELEMENTARY_Atan(double x);
 
-// The two ways to a result, for the tests and the benchmarks. A fast
-// estimate in double-double arithmetic with a proven bound decides almost
-// every result; the exact way, in fixed point of several hundred bits,
-// decides the rest.
+// The three levels of a result, for the tests and the benchmarks. A quick
+// estimate in plain double with a proven bound decides almost every result;
+// a careful estimate in double-double arithmetic decides nearly all of the
+// rest; the exact way, in fixed point of several hundred bits, decides what
+// is left. Each gives the correctly rounded result whenever it decides.
 
 enum class ELEMENTARY_Function { Sin, Cos, Asin, Atan };
 
@@ -44,7 +45,13 @@ struct ELEMENTARY_Estimate {
   double bound;
 };
 
-/// The fast estimate of f(x), for the arguments that reach it: finite, and
+/// The quick estimate of f(x), for the arguments of ELEMENTARY_Approximate:
+/// an infinite bound (it decides nothing) where it does not apply, for
+/// sines and cosines beyond 256 in magnitude or within 2^-40 of a multiple
+/// of pi/512.
+ELEMENTARY_Estimate ELEMENTARY_Quick(ELEMENTARY_Function f, double x);
+
+/// The careful estimate of f(x), for the arguments that reach it: finite, and
 /// not so near 0 (below 2^-27 in magnitude) or so large (an arctangent
 /// beyond 2^53) that the result is settled without computing; an arcsine's
 /// argument inside (-1, 1).

@@ -12,6 +12,16 @@ namespace elementary {
 
 #include "elementary/elementary_tables.inc"
 
+// A value for the quick estimates: a head of 26 bits, whose product with
+// another value of 26 bits is exact, and the rest. Together they lie within
+// 2^-79 of the value, relative: the generator checks each entry.
+struct Headed {
+  double head;
+  double tail;
+};
+
+#include "elementary/quick_tables.inc"
+
 // The largest double below pi/4, and the double nearest 1/sqrt(2).
 constexpr double below_quarter_pi = 0x1.921fb54442d18p-1;
 constexpr double inverse_root_two = 0x1.6a09e667f3bcdp-1;

@@ -8,7 +8,12 @@
 
 namespace elementary {
 
-/// The fast estimates, for the arguments of ELEMENTARY_Approximate.
+/// The quick estimates, for the arguments of ELEMENTARY_Quick.
+ELEMENTARY_Estimate quick_sin_cos_estimate(double x, bool cosine);
+ELEMENTARY_Estimate quick_atan_estimate(double x);
+ELEMENTARY_Estimate quick_asin_estimate(double x);
+
+/// The careful estimates, for the arguments of ELEMENTARY_Approximate.
 ELEMENTARY_Estimate sin_cos_estimate(double x, bool cosine);
 ELEMENTARY_Estimate atan_estimate(double x);
 ELEMENTARY_Estimate asin_estimate(double x);

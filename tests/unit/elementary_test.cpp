@@ -236,23 +236,39 @@ TEST(Elementary, HardToRoundArguments) {
   EXPECT_GT(count, 0);
 }
 
-// The fast estimate stays within half its bound, the margin its comments
-// claim; the exact way agrees with MPFR wherever the fast one would decide.
-TEST(Elementary, EachWayHoldsItsPromise) {
+// Each estimate stays within half its bound, the margin its proof leaves,
+// and whenever it decides alone its result agrees with MPFR; the exact way
+// agrees with MPFR wherever an estimate would decide.
+struct Level {
+  const char* name;
+  ELEMENTARY_Estimate (*estimate)(ELEMENTARY_Function, double);
+};
+constexpr Level estimates[] = {{"quick", ELEMENTARY_Quick},
+                               {"careful", ELEMENTARY_Approximate}};
+
+TEST(Elementary, EachLevelHoldsItsPromise) {
   std::mt19937_64 random(17);
-  for (const DRAW_Band& band : DRAW_Bands()) {
-    SCOPED_TRACE(std::string(REFERENCE_Name(band.f)) + ", " + band.name);
-    double worst = 0.0;
-    for (int i = 0; i < 2000; ++i) {
-      const double x = band.draw(random);
-      if (!estimated(band.f, x)) continue;
-      const ELEMENTARY_Estimate estimate = ELEMENTARY_Approximate(band.f, x);
-      worst = std::max(worst, REFERENCE_EstimateError(band.f, x, estimate) / estimate.bound);
-      if (i % 20 == 0) {
-        EXPECT_TRUE(Agrees(band.f, x, ELEMENTARY_Exact(band.f, x)));
+  for (const Level& level : estimates) {
+    for (const DRAW_Band& band : DRAW_Bands()) {
+      SCOPED_TRACE(std::string(level.name) + ", " + REFERENCE_Name(band.f) + ", " + band.name);
+      double worst = 0.0;
+      for (int i = 0; i < 20000; ++i) {
+        const double x = band.draw(random);
+        if (!estimated(band.f, x)) continue;
+        const ELEMENTARY_Estimate estimate = level.estimate(band.f, x);
+        if (estimate.bound == inf) continue;
+        worst = std::max(worst, REFERENCE_EstimateError(band.f, x, estimate) / estimate.bound);
+        double result = 0.0;
+        if (ELEMENTARY_Decide(estimate, result)) {
+          EXPECT_TRUE(Agrees(band.f, x, result)) << "decided alone";
+        }
+        if (i % 200 == 0) {
+          EXPECT_TRUE(Agrees(band.f, x, ELEMENTARY_Exact(band.f, x))) << "the exact way";
+        }
       }
+      EXPECT_LE(worst, 0.5);
+      std::printf("TMP %s %s %s %g\n", level.name, REFERENCE_Name(band.f), band.name, std::log2(worst));
     }
-    EXPECT_LE(worst, 0.5);
   }
 }
 

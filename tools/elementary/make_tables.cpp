@@ -1,13 +1,22 @@
-// Writes src/elementary/elementary_tables.inc: the constants and tables of the
-// correctly rounded sine, cosine, arcsine and arctangent, each computed with
-// MPFR far beyond double precision and rounded once.
+// Writes the constants and tables of the correctly rounded sine, cosine,
+// arcsine and arctangent, each computed with MPFR far beyond double precision
+// and rounded once:
 //
 //   make_tables > src/elementary/elementary_tables.inc
+//   make_tables quick > src/elementary/quick_tables.inc
+//
+// The second holds the quick estimates' tables, each entry checked here
+// against its value: it stops with an error rather than write an entry whose
+// rounding is worse than the kernels' error bounds assume.
 #include <mpfr.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -62,9 +71,119 @@ void print_table(const char* name, const char* size, int count,
   mpfr_clears(angle, value, static_cast<mpfr_ptr>(nullptr));
 }
 
+// A value as a head of 26 bits, whose product with any other value of 26
+// bits is exact, and the rest rounded to nearest: together within 2^-79 of
+// the value, relative (the head within 2^-26, the rest within 2^-53 of it).
+// The largest relative error of any entry so far, for the table's comment.
+double worst_headed = 0.0;
+
+void print_headed(const mpfr_t value, const char* end) {
+  mpfr_t head, rest, error;
+  mpfr_init2(head, 26);
+  mpfr_inits2(precision, rest, error, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set(head, value, MPFR_RNDN);
+  mpfr_sub(rest, value, head, MPFR_RNDN);
+  const double head_double = mpfr_get_d(head, MPFR_RNDN);
+  const double tail = mpfr_get_d(rest, MPFR_RNDN);
+  mpfr_sub_d(error, rest, tail, MPFR_RNDN);
+  if (!mpfr_zero_p(value)) {
+    mpfr_div(error, error, value, MPFR_RNDN);
+    const double relative = std::fabs(mpfr_get_d(error, MPFR_RNDU));
+    if (relative > 0x1p-79) {
+      std::fprintf(stderr, "make_tables: an entry is off by %a of its value\n", relative);
+      std::exit(1);
+    }
+    if (relative > worst_headed) worst_headed = relative;
+  }
+  std::printf("{%a, %a}%s", head_double, tail, end);
+  mpfr_clears(head, rest, error, static_cast<mpfr_ptr>(nullptr));
+}
+
+// A constant in parts: each of bits bits but the last, rounded toward zero,
+// so that its products with whole numbers of 53 - bits bits are exact.
+void print_parts(const char* name, const mpfr_t value, int bits, int count) {
+  mpfr_t part, rest;
+  mpfr_init2(part, bits);
+  mpfr_init2(rest, precision);
+  mpfr_set(rest, value, MPFR_RNDN);
+  std::printf("constexpr double %s[%d] = {", name, count);
+  for (int k = 0; k < count; ++k) {
+    if (k == count - 1) mpfr_set_prec(part, 53);
+    mpfr_set(part, rest, k == count - 1 ? MPFR_RNDN : MPFR_RNDZ);
+    mpfr_sub(rest, rest, part, MPFR_RNDN);
+    std::printf("%a%s", mpfr_get_d(part, MPFR_RNDN), k == count - 1 ? "};\n" : ", ");
+  }
+  mpfr_clear(part);
+  mpfr_clear(rest);
+}
+
+// The quick estimates' constants and tables.
+void print_quick() {
+  mpfr_t pi, value, angle;
+  mpfr_inits2(precision, pi, value, angle, static_cast<mpfr_ptr>(nullptr));
+  mpfr_const_pi(pi, MPFR_RNDN);
+  std::printf(
+      "// Constants and tables of the quick estimates of the elementary functions.\n"
+      "// Written by tools/elementary/make_tables.cpp quick with MPFR; do not edit.\n\n");
+
+  // The circle in steps of pi/512: the step in three parts, two of 37 bits
+  // for exact products with a step count below 2^16, and its inverse.
+  mpfr_div_2ui(value, pi, 9, MPFR_RNDN);
+  print_parts("circle_step_parts", value, 37, 3);
+  mpfr_ui_div(value, 512, pi, MPFR_RNDN);
+  std::printf("constexpr double circle_steps_per_radian = %a;\n\n", mpfr_get_d(value, MPFR_RNDN));
+
+  // sin(k pi/512) for the whole circle; the cosine is the entry 256 on.
+  std::printf("constexpr int circle_steps = 1024;\n");
+  std::printf("constexpr Headed circle[circle_steps] = {\n");
+  worst_headed = 0.0;
+  for (int k = 0; k < 1024; ++k) {
+    mpfr_mul_ui(angle, pi, static_cast<unsigned long>(k), MPFR_RNDN);
+    mpfr_div_2ui(angle, angle, 9, MPFR_RNDN);
+    mpfr_sin(value, angle, MPFR_RNDN);
+    if (k % 512 == 0) mpfr_set_zero(value, 1);  // sin 0 and sin pi
+    if (k % 512 == 256) mpfr_set_si(value, k == 256 ? 1 : -1, MPFR_RNDN);
+    std::printf("    ");
+    print_headed(value, ",\n");
+  }
+  std::printf("};  // each entry within %a of its value\n\n", worst_headed);
+
+  // For the arcsine: with c = i/256 up to a little past 1/sqrt(2),
+  // sqrt(1 - c^2) in two parts, asin c and acos c.
+  std::printf("constexpr int asin_steps = 183;\n");
+  std::printf("constexpr Headed asin_cosine[asin_steps] = {\n");
+  worst_headed = 0.0;
+  for (int i = 0; i < 183; ++i) {
+    mpfr_set_ui(angle, static_cast<unsigned long>(i), MPFR_RNDN);
+    mpfr_div_2ui(angle, angle, 8, MPFR_RNDN);
+    mpfr_sqr(value, angle, MPFR_RNDN);
+    mpfr_ui_sub(value, 1, value, MPFR_RNDN);
+    mpfr_sqrt(value, value, MPFR_RNDN);
+    std::printf("    ");
+    print_headed(value, ",\n");
+  }
+  std::printf("};  // each entry within %a of its value\n", worst_headed);
+  for (const bool cosine : {false, true}) {
+    std::printf("constexpr Pair %s[asin_steps] = {\n", cosine ? "acos_angle" : "asin_angle");
+    for (int i = 0; i < 183; ++i) {
+      mpfr_set_ui(angle, static_cast<unsigned long>(i), MPFR_RNDN);
+      mpfr_div_2ui(angle, angle, 8, MPFR_RNDN);
+      (cosine ? mpfr_acos : mpfr_asin)(value, angle, MPFR_RNDN);
+      std::printf("    ");
+      print_pair(value, ",\n");
+    }
+    std::printf("};\n");
+  }
+  mpfr_clears(pi, value, angle, static_cast<mpfr_ptr>(nullptr));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "quick") == 0) {
+    print_quick();
+    return 0;
+  }
   mpfr_t pi, value, angle;
   mpfr_inits2(precision, pi, value, angle, static_cast<mpfr_ptr>(nullptr));
   mpfr_const_pi(pi, MPFR_RNDN);

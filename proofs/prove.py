@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Runs the machine proofs of the quick elementary kernels' error bounds.
+
+Usage: prove.py SOURCE_DIR [KERNEL ...] [--claim-factor F]
+
+For each kernel, reads the polynomial coefficients, constants and error
+bound from the code in SOURCE_DIR/src/elementary, has Sollya bound the
+polynomials' approximation errors, and has Gappa prove, for each range of
+table entries and arguments, that the kernel's relative error is at most
+half the bound the code uses. Fails when any proof does not go through.
+--claim-factor F claims F times that instead (below 1: a tighter claim, to
+see a proof fail).
+"""
+
+import argparse
+import concurrent.futures
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def code_constants(path):
+    """Every constexpr double and double array of a source file, by name."""
+    text = open(path).read()
+    found = {}
+    for name, body in re.findall(r"constexpr double (\w+)\[\d*\]\s*=\s*\{([^}]*)\}", text):
+        found[name] = [float.fromhex(v.strip()) if "0x" in v else float(v)
+                       for v in body.split(",") if v.strip()]
+    for name, value in re.findall(r"constexpr double (\w+)\s*=\s*([-+0-9a-fA-Fx.p]+);", text):
+        found[name] = float.fromhex(value) if "0x" in value else float(value)
+    return found
+
+
+def hex_of(x):
+    return float(x).hex()
+
+
+def fill(template, values):
+    text = open(os.path.join(HERE, template)).read()
+    for name, value in values.items():
+        text = text.replace("@%s@" % name, value if isinstance(value, str) else hex_of(value))
+    left = re.findall(r"@\w+@", text)
+    if left:
+        raise SystemExit("%s: nothing fills %s" % (template, ", ".join(sorted(set(left)))))
+    return text
+
+
+def run(program, text, suffix):
+    with tempfile.NamedTemporaryFile("w", suffix=suffix, delete=False) as script:
+        script.write(text)
+    try:
+        done = subprocess.run([program, script.name], capture_output=True, text=True)
+    finally:
+        os.unlink(script.name)
+    return done.returncode, done.stdout + done.stderr
+
+
+def sollya_bounds(template, values):
+    """The "name bound" lines a Sollya script prints, each bound rounded up."""
+    status, output = run("sollya", fill(template, values), ".sollya")
+    bounds = {}
+    for name, value in re.findall(r"^(\w+) ([0-9.e+-]+)$", output, re.MULTILINE):
+        bounds[name] = float(value) * (1 + 2**-40)
+    if status != 0 or "Warning" in output or not bounds:
+        raise SystemExit("sollya %s failed:\n%s" % (template, output))
+    return bounds
+
+
+def up(x):
+    """A little more than x, so that a bound read in decimal stays a bound."""
+    return x * (1 + 2**-30)
+
+
+def sin_cos_cases(source, factor):
+    code = code_constants(os.path.join(source, "src/elementary/sin_cos.cpp"))
+    tables = open(os.path.join(source, "src/elementary/quick_tables.inc")).read()
+    parts = [float.fromhex(v) for v in re.search(
+        r"circle_step_parts\[3\] = \{([^}]*)\}", tables).group(1).split(",")]
+    entries = [(float.fromhex(a), float.fromhex(b)) for a, b in re.findall(
+        r"\{(-?0x[0-9a-fp.+-]+), (-?0x[0-9a-fp.+-]+)\}", tables.split("circle[circle_steps]")[1]
+        .split("};")[0])]
+    # The kernel's error analysis covers entries 0 to 256; the others are
+    # the same values with a sign, as the reflections of the circle give.
+    for k in range(1024):
+        a, b = entries[k]
+        ra, rb = entries[(512 - k) % 1024]
+        na, nb = entries[(k + 512) % 1024]
+        if (a, b) != (ra, rb) or (a, b) != (-na, -nb):
+            raise SystemExit("the circle table is not symmetric at entry %d" % k)
+    s, c = code["sin_tail_coefficients"], code["cos_tail_coefficients"]
+    claim = code["quick_sin_cos_bound"] / 2 * factor
+    values = {"S0": s[0], "S1": s[1], "S2": s[2], "C0": c[0], "C1": c[1], "C2": c[2],
+              "P0": parts[0], "P1": parts[1], "P2": parts[2]}
+    bound = sollya_bounds("sin_cos.sollya", values)
+    step = math.pi / 512
+    rmax = step / 2 * (1 + 2**-20)
+    smallest = code["quick_smallest_rest"]
+    er = 2**-114
+    rl_general = 2**-62 + 2**-68
+    cases = [("reduction", "reduction.gappa", dict(values, RMAX=rmax, STEP=up(bound["step"]),
+                                                   ER=er, RL=rl_general))]
+    common = {"S0": s[0], "S1": s[1], "S2": s[2], "C0": c[0], "C1": c[1], "C2": c[2],
+              "ER": er, "EPS_C": bound["cos"], "CLAIM": claim}
+
+    def entry_ranges(low, high):
+        """S and C over entries low to high, with their heads and tails."""
+        s_lo, s_hi = math.sin(low * step), math.sin(high * step)
+        c_lo, c_hi = math.cos(high * step), math.cos(low * step)
+        widen = 1 + 2**-40
+        return {"SH_LO": s_lo * (1 - 2**-26) / widen, "SH_HI": s_hi * (1 + 2**-26) * widen,
+                "ST": s_hi * 2**-26 * widen, "SERR": s_hi * 2**-79 * widen,
+                "CH_LO": max(c_lo * (1 - 2**-26) / widen - 2**-60, 0.0),
+                "CH_HI": c_hi * (1 + 2**-26) * widen,
+                "CT": c_hi * 2**-26 * widen, "CERR": c_hi * 2**-79 * widen}
+
+    # The entries where the sine or cosine is 0 (S = 0, C = +-1): the value
+    # is about r, so r is taken binade by binade down to the smallest rest.
+    zero = {"SH_LO": 0.0, "SH_HI": 0.0, "ST": 0.0, "SERR": 0.0, "CH_LO": 1.0, "CH_HI": 1.0,
+            "CT": 0.0, "CERR": 0.0}
+    j = 9
+    while 2.0**-(j + 1) >= smallest:
+        high = rmax if j == 9 else 2.0**-j
+        low = 2.0**-(j + 1)
+        rl = 2**-53 * high + 2**-68
+        cases.append(("sin r, |r| in [2^-%d, %s]" % (j + 1, "pi/1024" if j == 9 else "2^-%d" % j),
+                      "sin_cos.gappa",
+                      dict(common, **zero, RH_LO=low, RH_HI=high, RL=rl,
+                           EPS_S=bound["sin_binade_%d" % j] if j > 9 else bound["sin"],
+                           TC=high + rl, TS=(high + rl) ** 2 / 2)))
+        j += 1
+    # Every other entry, in ranges of doubling width.
+    low = 1
+    while low <= 256:
+        high = 1 if low == 1 else min(2 * low - 1, 256) if low > 2 else 2
+        high = {1: 1, 2: 2}.get(low, min(2 * (low - 1), 256))
+        name = "entries %d to %d" % (low, high)
+        cases.append((name, "sin_cos.gappa",
+                      dict(common, **entry_ranges(low, high), RH_LO=-rmax, RH_HI=rmax,
+                           RL=rl_general, EPS_S=bound["sin"], TC=rmax + rl_general,
+                           TS=(rmax + rl_general) ** 2 / 2)))
+        low = high + 1
+    return claim, cases
+
+
+KERNELS = {"sin_cos": sin_cos_cases}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("source")
+    parser.add_argument("kernels", nargs="*")
+    parser.add_argument("--claim-factor", type=float, default=1.0)
+    args = parser.parse_args()
+    failed = 0
+    for kernel in args.kernels or KERNELS:
+        claim, cases = KERNELS[kernel](args.source, args.claim_factor)
+        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+            results = list(pool.map(
+                lambda case: run("gappa", fill(case[1], case[2]), ".g"), cases))
+        for (name, _, _), (status, output) in zip(cases, results):
+            verdict = "proved" if status == 0 else "NOT PROVED"
+            print("%-8s %-40s %s" % (kernel, name, verdict))
+            if status != 0:
+                failed += 1
+                print(output)
+        print("%-8s relative error at most 2^%.1f: %d cases" % (kernel, math.log2(claim), len(cases)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
