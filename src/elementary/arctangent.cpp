@@ -32,7 +32,7 @@ constexpr double asin_tail_coefficients[3] = {0x1.5555555555555p-3, 0x1.33333333
 // atan c + atan w, w = (nh + nl) / (dh + dl) with |w| <= 2^-9 and c = i/256,
 // as hi + lo (lo not renormalised). The quotient's rounding error comes
 // back from the exact remainder nh - q dh, Dekker's product.
-Pair quick_atan_sum(int i, double nh, double nl, double dh, double dl) {
+[[gnu::always_inline]] inline Pair quick_atan_sum(int i, double nh, double nl, double dh, double dl) {
   constexpr const double* t = atan_tail_coefficients;
   const double q = nh / dh;
   const Pair back = two_product(q, dh);
@@ -51,7 +51,7 @@ Pair quick_atan_sum(int i, double nh, double nl, double dh, double dl) {
 // has 9 bits. Beyond, with c nearest 1/a (or 0 beyond 512):
 // atan a = pi/2 - atan c - atan w, w = (1 - c a)/(a + c), 1 - c a exact
 // in two parts.
-Pair quick_atan_positive(double a) {
+[[gnu::always_inline]] inline Pair quick_atan_positive(double a) {
   const Pair parts = split(a);
   if (a <= 1.0) {
     const int i = table_point(a * 256.0);
@@ -81,7 +81,7 @@ Pair quick_atan_positive(double a) {
 // cos theta = c nearest s. Every product but the smallest is exact in
 // parts: a and s are split in halves of 26 bits, c has 9 bits and
 // sqrt(1 - c^2) a head of 26.
-Pair quick_asin_positive(double a) {
+[[gnu::always_inline]] inline Pair quick_asin_positive(double a) {
   constexpr const double* b = asin_tail_coefficients;
   const Pair as = split(a);
   // 1 - a^2 = m + m_lo: a^2 exact by Dekker, 1 - a^2 a fast two-sum.
@@ -97,23 +97,25 @@ Pair quick_asin_positive(double a) {
   const double root_error =
       ((ss.hi * ss.hi - root_square) + 2.0 * ss.hi * ss.lo) + ss.lo * ss.lo;
   const double sl = (((m - root_square) - root_error) + m_lo) / (2.0 * sh);  // first exact
-  Headed p{};  // cos theta
-  Headed q{};  // sin theta
+  // u = lead + rest, lead exact: a multiple of the two products' smaller
+  // unit, and below 2^53 of it.
+  Pair u{};
   Pair theta{};
   if (a <= inverse_root_two) {
     const int i = table_point(a * 256.0);
-    p = asin_cosine[i];
-    q = {i * sin_cos_step, 0.0};
+    const Headed cosine = asin_cosine[i];
+    const double c = i * sin_cos_step;
+    const double lead = as.hi * cosine.head - ss.hi * c;
+    u = two_sum(lead, (as.lo * cosine.head - ss.lo * c) + (a * cosine.tail - sl * c));
     theta = asin_angle[i];
   } else {
     const int j = table_point(sh * 256.0);
-    p = {j * sin_cos_step, 0.0};
-    q = asin_cosine[j];
+    const Headed sine = asin_cosine[j];
+    const double c = j * sin_cos_step;
+    const double lead = as.hi * c - ss.hi * sine.head;
+    u = two_sum(lead, (as.lo * c - ss.lo * sine.head) - (sh * sine.tail + sl * sine.head));
     theta = acos_angle[j];
   }
-  const double lead = as.hi * p.head - ss.hi * q.head;  // exact
-  const double rest = (as.lo * p.head - ss.lo * q.head) + ((a * p.tail - sh * q.tail) - sl * q.head);
-  const Pair u = two_sum(lead, rest);
   const double z = u.hi * u.hi;
   const double tail = u.lo + (u.hi * z) * (b[0] + z * (b[1] + z * b[2]));
   const double v = theta.hi + u.hi;  // fast two-sum: |u| < 2^-8 <= theta, or theta is 0
@@ -122,7 +124,7 @@ Pair quick_asin_positive(double a) {
 
 // Whether a quick estimate hi + lo of a positive value decides, with the
 // result given the sign of x.
-bool quick_decides(Pair v, double bound, double x, double& result) {
+[[gnu::always_inline]] inline bool quick_decides(Pair v, double bound, double x, double& result) {
   if (!decides({v.hi, v.lo, v.hi * bound}, result)) return false;
   result = signed_as(result, x < 0.0);
   return true;
@@ -238,12 +240,10 @@ using elementary::signed_as;
 // asin x = x (1 + d) with d < 2^-54; below 2^-27, atan x = x (1 - d) with
 // d < 2^-55.
 
-double ELEMENTARY_Asin(double x) {
+namespace {
+
+[[gnu::noinline]] double careful_asin(double x) {
   const double a = magnitude(x);
-  if (a >= 0x1p-26 && a < 1.0) {  // a NaN fails both
-    double result = 0.0;
-    if (quick_decides(quick_asin_positive(a), quick_asin_bound, x, result)) return result;
-  }
   if (a != a) return x + x;
   if (a > 1.0) return not_a_number;
   if (a == 1.0) return signed_as(half_pi.hi, x < 0.0);
@@ -251,12 +251,8 @@ double ELEMENTARY_Asin(double x) {
   return decided(asin_estimate(x), ELEMENTARY_Function::Asin, x);
 }
 
-double ELEMENTARY_Atan(double x) {
+[[gnu::noinline]] double careful_atan(double x) {
   const double a = magnitude(x);
-  if (a >= 0x1p-27 && a <= 0x1p53) {
-    double result = 0.0;
-    if (quick_decides(quick_atan_positive(a), quick_atan_bound, x, result)) return result;
-  }
   if (a != a) return x + x;
   // Beyond 2^53, pi/2 - atan a < 2^-53 and half_pi.hi lies 6.1e-17 below
   // pi/2: the value is within half an ulp (1.1e-16) of half_pi.hi.
@@ -265,3 +261,22 @@ double ELEMENTARY_Atan(double x) {
   return decided(atan_estimate(x), ELEMENTARY_Function::Atan, x);
 }
 
+}  // namespace
+
+double ELEMENTARY_Asin(double x) {
+  const double a = magnitude(x);
+  if (a >= 0x1p-26 && a < 1.0) {  // a NaN fails both
+    double result;
+    if (quick_decides(quick_asin_positive(a), quick_asin_bound, x, result)) return result;
+  }
+  return careful_asin(x);
+}
+
+double ELEMENTARY_Atan(double x) {
+  const double a = magnitude(x);
+  if (a >= 0x1p-27 && a <= 0x1p53) {
+    double result;
+    if (quick_decides(quick_atan_positive(a), quick_atan_bound, x, result)) return result;
+  }
+  return careful_atan(x);
+}

@@ -44,7 +44,7 @@ struct Turned {
   unsigned k;  // mod 2^32, so k mod 1024 stays right for negative k
 };
 
-bool turned(double x, Turned& t) {
+[[gnu::always_inline]] inline bool turned(double x, Turned& t) {
   constexpr double rounder = 0x1.8p52;  // adding it rounds to a whole number
   const double k = (x * circle_steps_per_radian + rounder) - rounder;
   // x and k times the first part lie within a factor of two of each other
@@ -74,7 +74,7 @@ struct Tails {
   double cos_tail;
 };
 
-Tails tails(double rh) {
+[[gnu::always_inline]] inline Tails tails(double rh) {
   constexpr const double* s = sin_tail_coefficients;
   constexpr const double* c = cos_tail_coefficients;
   const Pair parts = split(rh);
@@ -85,7 +85,7 @@ Tails tails(double rh) {
 }
 
 // sin(k pi/512 + r) as hi + lo, lo not renormalised (|lo| < 2^-15 |hi|).
-Pair quick_value(const Turned& t, const Tails& q, unsigned k) {
+[[gnu::always_inline]] inline Pair quick_value(const Turned& t, const Tails& q, unsigned k) {
   const Headed s = circle[k & (circle_steps - 1)];
   const Headed c = circle[(k + circle_steps / 4) & (circle_steps - 1)];
   const double product = c.head * t.rh;  // and its error, exactly:
@@ -100,7 +100,7 @@ Pair quick_value(const Turned& t, const Tails& q, unsigned k) {
 }
 
 // Whether the quick estimate hi + lo decides, with the result.
-bool quick_decides(Pair v, double& result) {
+[[gnu::always_inline]] inline bool quick_decides(Pair v, double& result) {
   return decides({v.hi, v.lo, magnitude(v.hi) * quick_sin_cos_bound}, result);
 }
 
@@ -221,45 +221,26 @@ using elementary::sin_cos_estimates;
 // Most arguments are decided by the quick estimate, the rest by the
 // careful one or by the exact way. A NaN fails every comparison below.
 
-double ELEMENTARY_Sin(double x) {
+namespace {
+
+[[gnu::noinline]] double careful_sin(double x) {
   const double a = magnitude(x);
-  Turned t{};
-  if (a >= 0x1p-26 && a < quick_limit && turned(x, t)) {
-    double result = 0.0;
-    if (quick_decides(quick_value(t, tails(t.rh), t.k), result)) return result;
-  }
   if (a != a) return x + x;            // NaN stays NaN
   if (a == infinity) return not_a_number;
   if (a < 0x1p-26) return x;
   return decided(sin_cos_estimate(x, false), ELEMENTARY_Function::Sin, x);
 }
 
-double ELEMENTARY_Cos(double x) {
+[[gnu::noinline]] double careful_cos(double x) {
   const double a = magnitude(x);
-  Turned t{};
-  if (a >= 0x1p-27 && a < quick_limit && turned(x, t)) {
-    double result = 0.0;
-    if (quick_decides(quick_value(t, tails(t.rh), t.k + circle_steps / 4), result)) {
-      return result;
-    }
-  }
   if (a != a) return x + x;
   if (a == infinity) return not_a_number;
   if (a < 0x1p-27) return 1.0;
   return decided(sin_cos_estimate(x, true), ELEMENTARY_Function::Cos, x);
 }
 
-ELEMENTARY_SineCosine ELEMENTARY_SinCos(double x) {
+[[gnu::noinline]] ELEMENTARY_SineCosine careful_sin_cos(double x) {
   const double a = magnitude(x);
-  Turned t{};
-  if (a >= 0x1p-26 && a < quick_limit && turned(x, t)) {
-    const elementary::Tails q = tails(t.rh);
-    ELEMENTARY_SineCosine result{};
-    if (quick_decides(quick_value(t, q, t.k), result.sin) &&
-        quick_decides(quick_value(t, q, t.k + circle_steps / 4), result.cos)) {
-      return result;
-    }
-  }
   if (a != a || a == infinity || a < 0x1p-26) {
     return {ELEMENTARY_Sin(x), ELEMENTARY_Cos(x)};  // settled without computing
   }
@@ -272,4 +253,42 @@ ELEMENTARY_SineCosine ELEMENTARY_SinCos(double x) {
     result.cos = ELEMENTARY_Exact(ELEMENTARY_Function::Cos, x);
   }
   return result;
+}
+
+}  // namespace
+
+double ELEMENTARY_Sin(double x) {
+  const double a = magnitude(x);
+  Turned t;
+  if (a >= 0x1p-26 && a < quick_limit && turned(x, t)) {
+    double result;
+    if (quick_decides(quick_value(t, tails(t.rh), t.k), result)) return result;
+  }
+  return careful_sin(x);
+}
+
+double ELEMENTARY_Cos(double x) {
+  const double a = magnitude(x);
+  Turned t;
+  if (a >= 0x1p-27 && a < quick_limit && turned(x, t)) {
+    double result;
+    if (quick_decides(quick_value(t, tails(t.rh), t.k + circle_steps / 4), result)) {
+      return result;
+    }
+  }
+  return careful_cos(x);
+}
+
+ELEMENTARY_SineCosine ELEMENTARY_SinCos(double x) {
+  const double a = magnitude(x);
+  Turned t;
+  if (a >= 0x1p-26 && a < quick_limit && turned(x, t)) {
+    const elementary::Tails q = tails(t.rh);
+    ELEMENTARY_SineCosine result;
+    if (quick_decides(quick_value(t, q, t.k), result.sin) &&
+        quick_decides(quick_value(t, q, t.k + circle_steps / 4), result.cos)) {
+      return result;
+    }
+  }
+  return careful_sin_cos(x);
 }

@@ -66,6 +66,7 @@ inline std::vector<DRAW_Band> DRAW_Bands() {
     all.push_back({"subnormal and tiny", f, [](auto& r) { return DRAW_Scaled(r, -1074, -20); }});
     all.push_back({"[-pi/4, pi/4]", f, [](auto& r) { return DRAW_Uniform(r, -0.7854, 0.7854); }});
     all.push_back({"[-pi, pi]", f, [](auto& r) { return DRAW_Uniform(r, -3.1416, 3.1416); }});
+    all.push_back({"[-256, 256], every table point", f, [](auto& r) { return DRAW_Uniform(r, -256.0, 256.0); }});
     all.push_back({"up to 2^20", f, [](auto& r) { return DRAW_Scaled(r, 0, 20); }});
     all.push_back({"2^17, where the reductions meet", f, [](auto& r) { return DRAW_Scaled(r, 16, 17); }});
     all.push_back({"up to 2^63", f, [](auto& r) { return DRAW_Scaled(r, 20, 63); }});
@@ -85,6 +86,7 @@ inline std::vector<DRAW_Band> DRAW_Bands() {
   all.push_back({"near 0", asin, [](auto& r) { return DRAW_Scaled(r, -30, -4); }});
   all.push_back({"near +-0.5", asin, [](auto& r) { return DRAW_Uniform(r, 0.49, 0.51) * ((r() & 1) ? -1 : 1); }});
   all.push_back({"near 1/sqrt(2)", asin, [](auto& r) { return DRAW_Uniform(r, 0.7, 0.715); }});
+  all.push_back({"beyond 1/sqrt(2)", asin, [](auto& r) { return DRAW_Uniform(r, 0.7072, 1.0) * ((r() & 1) ? -1 : 1); }});
   all.push_back({"near +-1", asin, [](auto& r) {
                    const double x = 1.0 - std::ldexp(DRAW_Uniform(r, 1.0, 2.0), -static_cast<int>(r() % 54));
                    return (r() & 1) != 0 ? -x : x;
@@ -93,6 +95,7 @@ inline std::vector<DRAW_Band> DRAW_Bands() {
   all.push_back({"subnormal and tiny", atan, [](auto& r) { return DRAW_Scaled(r, -1074, -20); }});
   all.push_back({"[-4, 4]", atan, [](auto& r) { return DRAW_Uniform(r, -4.0, 4.0); }});
   all.push_back({"near +-1", atan, [](auto& r) { return DRAW_Uniform(r, 0.99, 1.01) * ((r() & 1) ? -1 : 1); }});
+  all.push_back({"beyond 1, up to 2^10", atan, [](auto& r) { return DRAW_Scaled(r, 0, 9); }});
   all.push_back({"2^-27 to 2^60", atan, [](auto& r) { return DRAW_Scaled(r, -27, 60); }});
   all.push_back({"huge", atan, [](auto& r) { return DRAW_Scaled(r, 50, 1023); }});
   all.push_back({"any finite double", atan, DRAW_AnyFinite});

@@ -246,10 +246,13 @@ struct Level {
 constexpr Level estimates[] = {{"quick", ELEMENTARY_Quick},
                                {"careful", ELEMENTARY_Approximate}};
 
-TEST(Elementary, EachLevelHoldsItsPromise) {
+class EachFunction : public ::testing::TestWithParam<Function> {};
+
+TEST_P(EachFunction, EachLevelHoldsItsPromise) {
   std::mt19937_64 random(17);
   for (const Level& level : estimates) {
     for (const DRAW_Band& band : DRAW_Bands()) {
+      if (band.f != GetParam()) continue;
       SCOPED_TRACE(std::string(level.name) + ", " + REFERENCE_Name(band.f) + ", " + band.name);
       double worst = 0.0;
       for (int i = 0; i < 20000; ++i) {
@@ -267,9 +270,32 @@ TEST(Elementary, EachLevelHoldsItsPromise) {
         }
       }
       EXPECT_LE(worst, 0.5);
-      std::printf("TMP %s %s %s %g\n", level.name, REFERENCE_Name(band.f), band.name, std::log2(worst));
     }
   }
 }
+
+// The exact way alone, on every band: it decides only what both estimates
+// leave, which is too few arguments for a wrong step in it (a Newton step
+// of the arcsine beyond 1/sqrt(2), say) to show anywhere else.
+TEST_P(EachFunction, TheExactWayAloneAgreesWithMpfr) {
+  std::mt19937_64 random(2412);
+  for (const DRAW_Band& band : DRAW_Bands()) {
+    if (band.f != GetParam()) continue;
+    SCOPED_TRACE(std::string(REFERENCE_Name(band.f)) + ", " + band.name);
+    int wrong = 0;
+    for (int i = 0; i < 100000 && wrong < 5; ++i) {
+      const double x = band.draw(random);
+      if (!estimated(band.f, x)) continue;
+      const auto verdict = Agrees(band.f, x, ELEMENTARY_Exact(band.f, x));
+      if (!verdict) ++wrong;
+      EXPECT_TRUE(verdict);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Elementary, EachFunction, ::testing::ValuesIn(functions),
+                         [](const ::testing::TestParamInfo<Function>& param) {
+                           return std::string(REFERENCE_Name(param.param));
+                         });
 
 }  // namespace
