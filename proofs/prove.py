@@ -147,7 +147,69 @@ def sin_cos_cases(source, factor):
     return claim, cases
 
 
-KERNELS = {"sin_cos": sin_cos_cases}
+def atan_cases(source, factor):
+    code = code_constants(os.path.join(source, "src/elementary/arctangent.cpp"))
+    t = code["atan_tail_coefficients"]
+    claim = code["quick_atan_bound"] / 2 * factor
+    bound = sollya_bounds("atan.sollya", {"T0": t[0], "T1": t[1], "T2": t[2]})
+    widen = 1 + 2**-40
+    w_max = 2**-9 * (1 + 2**-30)
+    common = {"T0": t[0], "T1": t[1], "T2": t[2], "EPS_A": bound["atan"]}
+    near = dict(common, GOAL="|(M - K) / K| <= %s" % hex_of(claim))
+    far = dict(common, GOAL="|(MF - R) / R| <= %s" % hex_of(claim))
+    cases = []
+
+    def table(i_lo, i_hi):
+        a_lo, a_hi = math.atan(i_lo / 256), math.atan(i_hi / 256)
+        return {"TH_LO": a_lo / widen, "TH_HI": a_hi * widen, "TL": a_hi * 2**-53,
+                "TERR": a_hi * 2**-106}
+
+    zero_table = {"TH_LO": 0.0, "TH_HI": 0.0, "TL": 0.0, "TERR": 0.0}
+    # a up to 2^-9: c = 0 and w = a, binade by binade.
+    for j in range(9, 27):
+        low, high = 2.0**-(j + 1), 2.0**-j
+        cases.append(("a in [2^-%d, 2^-%d]" % (j + 1, j), "atan.gappa",
+                      dict(near, **zero_table, NH_LO=low, NH_HI=high, NL=0.0, DH_LO=1.0,
+                           DH_HI=1.0, DL=0.0, DERR=0.0, W_LO=low, W_HI=high,
+                           EPS_A=bound["atan_binade_%d" % j])))
+    # a up to 1: c = i/256, w = (a - c)/(1 + a c), by ranges of i.
+    i_lo = 1
+    while i_lo <= 256:
+        i_hi = {1: 1, 2: 2}.get(i_lo, min(2 * (i_lo - 1), 256))
+        a_hi = min((i_hi + 0.5) / 256, 1.0)
+        a_lo = (i_lo - 0.5) / 256
+        cases.append(("a up to 1, c = %d/256 to %d/256" % (i_lo, i_hi), "atan.gappa",
+                      dict(near, **table(i_lo, i_hi), NH_LO=-w_max, NH_HI=w_max, NL=0.0,
+                           DH_LO=(1 + a_lo * i_lo / 256) / widen,
+                           DH_HI=(1 + a_hi * i_hi / 256) * widen,
+                           DL=2**-51, DERR=2**-103, W_LO=-w_max, W_HI=w_max)))
+        i_lo = i_hi + 1
+    # a beyond 1, binade by binade: c = i/256 nearest 1/a, or 0 from 512.
+    for e in range(0, 53):
+        a_lo, a_hi = 2.0**e, 2.0**(e + 1)
+        # The quotient 256/a is rounded before its nearest point is taken:
+        # one point more on either side covers that.
+        i_hi = min(256, int(256 / a_lo + 0.5) + 1) if a_lo < 1024 else 0
+        i_lo = max(int(256 / a_hi + 0.5) - 1, 0)
+        c_lo, c_hi = i_lo / 256, i_hi / 256
+        tab = table(i_lo, i_hi) if i_lo > 0 else dict(table(1, max(i_hi, 1)), TH_LO=0.0)
+        if i_hi == 0:
+            tab = zero_table
+        if i_hi == 0:  # w = 1/a
+            numerator = {"NH_LO": 1.0, "NH_HI": 1.0, "NL": 0.0}
+            w = {"W_LO": 1 / a_hi / widen, "W_HI": 1 / a_lo * widen}
+        else:
+            n_max = max(a_hi / 512 * (1 + 2**-40), 1.0 if i_lo == 0 else 0.0)
+            numerator = {"NH_LO": -n_max, "NH_HI": n_max, "NL": n_max * 2**-52}
+            w = {"W_LO": -w_max, "W_HI": w_max if i_lo > 0 else 1 / 512}
+        cases.append(("a in [2^%d, 2^%d], c = %d/256 to %d/256" % (e, e + 1, i_lo, i_hi),
+                      "atan.gappa",
+                      dict(far, **tab, **numerator, **w, DH_LO=a_lo, DH_HI=(a_hi + c_hi) * widen,
+                           DL=(a_hi + c_hi) * 2**-53, DERR=0.0)))
+    return claim, cases
+
+
+KERNELS = {"sin_cos": sin_cos_cases, "atan": atan_cases}
 
 
 def main():

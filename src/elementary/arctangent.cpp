@@ -18,7 +18,7 @@ namespace {
 // proofs/asin.gappa prove each relative error at most half the bound below
 // (proofs/prove.py reads the bounds and coefficients from here); the other
 // half leaves room for the rounding of the test itself.
-constexpr double quick_atan_bound = 0x1p-65;
+constexpr double quick_atan_bound = 0x1p-66;
 constexpr double quick_asin_bound = 0x1p-65;
 
 // atan w - w = w^3 (a0 + a1 w^2 + a2 w^4) for |w| <= 2^-9, and
