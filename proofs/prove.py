@@ -36,6 +36,15 @@ def code_constants(path):
     return found
 
 
+def merged(*parts, **more):
+    """The values of each part in turn, the later ones winning."""
+    values = {}
+    for part in parts:
+        values.update(part)
+    values.update(more)
+    return values
+
+
 def hex_of(x):
     return float(x).hex()
 
@@ -209,7 +218,106 @@ def atan_cases(source, factor):
     return claim, cases
 
 
-KERNELS = {"sin_cos": sin_cos_cases, "atan": atan_cases}
+# The two rotations of the arcsine: the lines of asin.gappa that differ.
+ROTATIONS = {
+    "sine": {"LEAD": "ah * ph - shh * c",
+             "REST": "rnd(rnd(rnd(al * ph) - rnd(shl * c)) + rnd(rnd(a * pt) - rnd(sl * c)))",
+             "RESTE": "(al * ph - shl * c) + (a * pt - sl * c)",
+             "U": "a * (ph + pt + PErr) - S * c",
+             "UERR": "(SErr * c - a * PErr)"},
+    "cosine": {"LEAD": "ah * c - shh * qh",
+               "REST": "rnd(rnd(rnd(al * c) - rnd(shl * qh)) - rnd(rnd(sh * qt) + rnd(sl * qh)))",
+               "RESTE": "(al * c - shl * qh) - (sh * qt + sl * qh)",
+               "U": "a * c - S * (qh + qt + QErr)",
+               "UERR": "(sl * qt + S * QErr + SErr * (qh + qt))"},
+}
+
+
+def asin_cases(source, factor):
+    code = code_constants(os.path.join(source, "src/elementary/arctangent.cpp"))
+    b = code["asin_tail_coefficients"]
+    claim = code["quick_asin_bound"] / 2 * factor
+    bound = sollya_bounds("asin.sollya", {"B0": b[0], "B1": b[1], "B2": b[2]})
+    widen = 1 + 2**-40
+    # |asin a - theta| <= (1/512) / sqrt(1 - x^2) for x up to a little past
+    # 1/sqrt(2), and |u| = |sin(asin a - theta)| no more.
+    u_max = 2**-9 * widen / math.sqrt(1 - 0.7091**2)
+    root_two = float.fromhex("0x1.6a09e667f3bcdp-1")
+    common = {"B0": b[0], "B1": b[1], "B2": b[2], "EPS_B": bound["asin"], "UMAX": u_max,
+              "CLAIM": claim, "SHL": 2**-26, "SQE": 2**-54}
+    none = {"PH_LO": 0.0, "PH_HI": 0.0, "PT": 0.0, "PERR": 0.0,
+            "QH_LO": 0.0, "QH_HI": 0.0, "QT": 0.0, "QERR": 0.0}
+
+    def root(c):  # sqrt(1 - c^2)
+        return math.sqrt(1 - c * c)
+
+    def headed(prefix, c_lo, c_hi):
+        hi, lo = root(c_lo), root(c_hi)
+        return {prefix + "H_LO": lo * (1 - 2**-26) / widen, prefix + "H_HI": hi * (1 + 2**-26) * widen,
+                prefix + "T": hi * 2**-26 * widen, prefix + "ERR": hi * 2**-79 * widen}
+
+    def roots(a_lo, a_hi):  # sqrt(1 - a^2), and the rounded one's root
+        return {"S_LO": root(a_hi) / (1 + 2**-50), "S_HI": root(a_lo) * (1 + 2**-50)}
+
+    def angle(lo, hi):
+        return {"TH_LO": lo / widen, "TH_HI": hi * widen, "TL": hi * 2**-53, "TERR": hi * 2**-106}
+
+    def groups(last):
+        low = 1
+        while low <= last:
+            high = {1: 1, 2: 2}.get(low, min(2 * (low - 1), last))
+            yield low, high
+            low = high + 1
+
+    cases = []
+    # Up to 2^-9: theta = 0 and u = a, binade by binade.
+    for j in range(9, 26):
+        low, high = 2.0**-(j + 1), 2.0**-j
+        cases.append(("a in [2^-%d, 2^-%d]" % (j + 1, j), "asin.gappa",
+                      merged(common, ROTATIONS["sine"], none, angle(0.0, 0.0), PH_LO=1.0, PH_HI=1.0,
+                           A_LO=low, A_HI=high,
+                           AL=high * 2**-26, C_LO=0.0, C_HI=0.0, **roots(low, high),
+                           EPS_B=bound["asin_binade_%d" % j])))
+    # Up to 1/sqrt(2): sin theta = c = i/256 nearest a.
+    for i_lo, i_hi in groups(181):
+        a_lo, a_hi = (i_lo - 0.5) / 256, min((i_hi + 0.5) / 256, root_two)
+        c_lo, c_hi = i_lo / 256, i_hi / 256
+        cases.append(("a up to 1/sqrt(2), sin theta = %d/256 to %d/256" % (i_lo, i_hi),
+                      "asin.gappa",
+                      merged(common, ROTATIONS["sine"], none, headed("P", c_lo, c_hi),
+                           angle(math.asin(c_lo), math.asin(c_hi)), A_LO=a_lo, A_HI=a_hi,
+                           AL=a_hi * 2**-26, C_LO=c_lo, C_HI=c_hi, **roots(a_lo, a_hi))))
+    # Beyond: cos theta = c = j/256 nearest s = sqrt(1 - a^2), itself within
+    # 2^-52 of its value.
+    # s up to 1/512: cos theta = 0, binade by binade of s (down to 2^-26,
+    # where a reaches 1 - 2^-53).
+    for k in range(9, 26):
+        s_lo, s_hi = 2.0**-(k + 1), 2.0**-k * (widen if k == 9 else 1.0)
+        a_lo, a_hi = root(s_hi), min(root(s_lo), 1 - 2**-53)
+        cases.append(("a beyond 1/sqrt(2), cos theta = 0, s in [2^-%d, 2^-%d]" % (k + 1, k),
+                      "asin.gappa",
+                      merged(common, ROTATIONS["cosine"], none, headed("Q", 0.0, 0.0),
+                             angle(math.pi / 2, math.pi / 2), A_LO=a_lo, A_HI=a_hi,
+                             AL=2**-26, C_LO=0.0, C_HI=0.0,
+                             S_LO=s_lo / (1 + 2**-50), S_HI=s_hi * (1 + 2**-50),
+                             SQE=min(2**-54, ((1 - a_lo) * widen) ** 2))))
+    # Beyond: cos theta = c = j/256 nearest s = sqrt(1 - a^2), itself within
+    # 2^-52 of its value.
+    for j_lo, j_hi in groups(181):
+        s_lo = (j_lo - 0.5) / 256 / widen
+        s_hi = (j_hi + 0.5) / 256 * widen
+        a_lo = max(root(min(s_hi, 1.0)), root_two)
+        a_hi = root(s_lo)
+        c_lo, c_hi = j_lo / 256, j_hi / 256
+        cases.append(("a beyond 1/sqrt(2), cos theta = %d/256 to %d/256" % (j_lo, j_hi),
+                      "asin.gappa",
+                      merged(common, ROTATIONS["cosine"], none, headed("Q", c_lo, c_hi),
+                             angle(math.acos(c_hi), math.acos(c_lo)), A_LO=a_lo, A_HI=a_hi,
+                             AL=2**-26, C_LO=c_lo, C_HI=c_hi, **roots(a_lo, a_hi))))
+    return claim, cases
+
+
+KERNELS = {"sin_cos": sin_cos_cases, "atan": atan_cases, "asin": asin_cases}
 
 
 def main():
@@ -225,6 +333,9 @@ def main():
             results = list(pool.map(
                 lambda case: run("gappa", fill(case[1], case[2]), ".g"), cases))
         for (name, _, _), (status, output) in zip(cases, results):
+            # A hint Gappa cannot check by algebra would be taken on trust.
+            if "not trivially equal" in output:
+                status = 1
             verdict = "proved" if status == 0 else "NOT PROVED"
             print("%-8s %-40s %s" % (kernel, name, verdict))
             if status != 0:

@@ -19,7 +19,7 @@ namespace {
 // (proofs/prove.py reads the bounds and coefficients from here); the other
 // half leaves room for the rounding of the test itself.
 constexpr double quick_atan_bound = 0x1p-66;
-constexpr double quick_asin_bound = 0x1p-65;
+constexpr double quick_asin_bound = 0x1p-66;
 
 // atan w - w = w^3 (a0 + a1 w^2 + a2 w^4) for |w| <= 2^-9, and
 // asin u - u = u^3 (b0 + b1 u^2 + b2 u^4) for |u| <= 2^-8.4, fitted by
