@@ -51,8 +51,9 @@ def hex_of(x):
 
 def fill(template, values):
     text = open(os.path.join(HERE, template)).read()
-    for name, value in values.items():
-        text = text.replace("@%s@" % name, value if isinstance(value, str) else hex_of(value))
+    for _ in range(2):  # a filled-in line may hold a marked value itself
+        for name, value in values.items():
+            text = text.replace("@%s@" % name, value if isinstance(value, str) else hex_of(value))
     left = re.findall(r"@\w+@", text)
     if left:
         raise SystemExit("%s: nothing fills %s" % (template, ", ".join(sorted(set(left)))))
@@ -63,7 +64,11 @@ def run(program, text, suffix):
     with tempfile.NamedTemporaryFile("w", suffix=suffix, delete=False) as script:
         script.write(text)
     try:
-        done = subprocess.run([program, script.name], capture_output=True, text=True)
+        try:
+            done = subprocess.run([program, script.name], capture_output=True, text=True,
+                                  timeout=120)
+        except subprocess.TimeoutExpired:
+            return 1, "%s took more than 120 s" % program
     finally:
         os.unlink(script.name)
     return done.returncode, done.stdout + done.stderr
@@ -156,6 +161,35 @@ def sin_cos_cases(source, factor):
     return claim, cases
 
 
+# The two sides of the arctangent: how the code makes w's numerator and
+# denominator, and what Gappa is told of them.
+SIDES = {
+    "near": {"INPUTS": "product rnd= a * c;\n"
+                       "product_error = a * c - product;\n"
+                       "nh = a - c;\n"
+                       "nl = 0;\n"
+                       "dh rnd= 1 + product;\n"
+                       "dl = rnd((1 + product - dh) + product_error);",
+             "N": "a - c", "D": "1 + a * c", "CLOSE": "a - c in [-1b-9, 1b-9]",
+             "HINTS": "DErr -> ((1 + product - dh) + product_error) - dl;"},
+    "far": {"INPUTS": "product rnd= c * a;\n"
+                      "product_error = c * a - product;\n"
+                      "n = 1 - product;\n"
+                      "nh rnd= n - product_error;\n"
+                      "nl = (n - nh) - product_error;\n"
+                      "dh rnd= a + c;\n"
+                      "dl = c - (dh - a);",
+            "N": "1 - a * c", "D": "a + c", "CLOSE": "1 - a * c in [-@N_MAX@, @N_MAX@]",
+            "HINTS": "n - product_error -> 1 - a * c;\n"
+                     "(n - nh) - product_error -> (n - product_error) - nh;\n"
+                     "c - (dh - a) -> (a + c) - dh;\n"
+                     "DErr -> 0;"},
+    # Beyond 512 the point is 0: the code's steps give w = 1/a exactly.
+    "far, c = 0": {"INPUTS": "nh = 1;\nnl = 0;\ndh = a;\ndl = 0;",
+                   "N": "1", "D": "a", "CLOSE": "Cc in [0, 0]", "HINTS": "DErr -> 0;"},
+}
+
+
 def atan_cases(source, factor):
     code = code_constants(os.path.join(source, "src/elementary/arctangent.cpp"))
     t = code["atan_tail_coefficients"]
@@ -164,34 +198,31 @@ def atan_cases(source, factor):
     widen = 1 + 2**-40
     w_max = 2**-9 * (1 + 2**-30)
     common = {"T0": t[0], "T1": t[1], "T2": t[2], "EPS_A": bound["atan"]}
-    near = dict(common, GOAL="|(M - K) / K| <= %s" % hex_of(claim))
-    far = dict(common, GOAL="|(MF - R) / R| <= %s" % hex_of(claim))
+    near = merged(common, SIDES["near"], GOAL="|(M - K) / K| <= %s" % hex_of(claim))
+    far = merged(common, SIDES["far"], GOAL="|(MF - R) / R| <= %s" % hex_of(claim))
     cases = []
 
     def table(i_lo, i_hi):
+        if i_hi == 0:
+            return {"TH_LO": 0.0, "TH_HI": 0.0, "TL": 0.0, "TERR": 0.0}
         a_lo, a_hi = math.atan(i_lo / 256), math.atan(i_hi / 256)
         return {"TH_LO": a_lo / widen, "TH_HI": a_hi * widen, "TL": a_hi * 2**-53,
                 "TERR": a_hi * 2**-106}
 
-    zero_table = {"TH_LO": 0.0, "TH_HI": 0.0, "TL": 0.0, "TERR": 0.0}
     # a up to 2^-9: c = 0 and w = a, binade by binade.
     for j in range(9, 27):
         low, high = 2.0**-(j + 1), 2.0**-j
         cases.append(("a in [2^-%d, 2^-%d]" % (j + 1, j), "atan.gappa",
-                      dict(near, **zero_table, NH_LO=low, NH_HI=high, NL=0.0, DH_LO=1.0,
-                           DH_HI=1.0, DL=0.0, DERR=0.0, W_LO=low, W_HI=high,
-                           EPS_A=bound["atan_binade_%d" % j])))
+                      merged(near, table(0, 0), A_LO=low, A_HI=high, C_LO=0.0, C_HI=0.0,
+                             W_LO=low, W_HI=high, EPS_A=bound["atan_binade_%d" % j])))
     # a up to 1: c = i/256, w = (a - c)/(1 + a c), by ranges of i.
     i_lo = 1
     while i_lo <= 256:
         i_hi = {1: 1, 2: 2}.get(i_lo, min(2 * (i_lo - 1), 256))
-        a_hi = min((i_hi + 0.5) / 256, 1.0)
-        a_lo = (i_lo - 0.5) / 256
         cases.append(("a up to 1, c = %d/256 to %d/256" % (i_lo, i_hi), "atan.gappa",
-                      dict(near, **table(i_lo, i_hi), NH_LO=-w_max, NH_HI=w_max, NL=0.0,
-                           DH_LO=(1 + a_lo * i_lo / 256) / widen,
-                           DH_HI=(1 + a_hi * i_hi / 256) * widen,
-                           DL=2**-51, DERR=2**-103, W_LO=-w_max, W_HI=w_max)))
+                      merged(near, table(i_lo, i_hi), A_LO=(i_lo - 0.5) / 256,
+                             A_HI=min((i_hi + 0.5) / 256, 1.0), C_LO=i_lo / 256,
+                             C_HI=i_hi / 256, W_LO=-w_max, W_HI=w_max)))
         i_lo = i_hi + 1
     # a beyond 1, binade by binade: c = i/256 nearest 1/a, or 0 from 512.
     for e in range(0, 53):
@@ -200,21 +231,16 @@ def atan_cases(source, factor):
         # one point more on either side covers that.
         i_hi = min(256, int(256 / a_lo + 0.5) + 1) if a_lo < 1024 else 0
         i_lo = max(int(256 / a_hi + 0.5) - 1, 0)
-        c_lo, c_hi = i_lo / 256, i_hi / 256
-        tab = table(i_lo, i_hi) if i_lo > 0 else dict(table(1, max(i_hi, 1)), TH_LO=0.0)
-        if i_hi == 0:
-            tab = zero_table
-        if i_hi == 0:  # w = 1/a
-            numerator = {"NH_LO": 1.0, "NH_HI": 1.0, "NL": 0.0}
-            w = {"W_LO": 1 / a_hi / widen, "W_HI": 1 / a_lo * widen}
-        else:
-            n_max = max(a_hi / 512 * (1 + 2**-40), 1.0 if i_lo == 0 else 0.0)
-            numerator = {"NH_LO": -n_max, "NH_HI": n_max, "NL": n_max * 2**-52}
-            w = {"W_LO": -w_max, "W_HI": w_max if i_lo > 0 else 1 / 512}
+        w = {"W_LO": 1 / a_hi / widen, "W_HI": 1 / a_lo * widen} if i_hi == 0 else \
+            {"W_LO": -w_max, "W_HI": w_max}
+        tab = table(max(i_lo, 1), i_hi) if i_hi > 0 else table(0, 0)
+        if i_lo == 0 and i_hi > 0:
+            tab["TH_LO"] = 0.0
+        side = far if i_hi > 0 else merged(far, SIDES["far, c = 0"])
         cases.append(("a in [2^%d, 2^%d], c = %d/256 to %d/256" % (e, e + 1, i_lo, i_hi),
                       "atan.gappa",
-                      dict(far, **tab, **numerator, **w, DH_LO=a_lo, DH_HI=(a_hi + c_hi) * widen,
-                           DL=(a_hi + c_hi) * 2**-53, DERR=0.0)))
+                      merged(side, tab, w, A_LO=a_lo, A_HI=a_hi, C_LO=i_lo / 256,
+                             C_HI=i_hi / 256, N_MAX=a_hi / 512 * (1 + 2**-40))))
     return claim, cases
 
 

@@ -219,7 +219,10 @@ using elementary::sin_cos_estimates;
 // cos x = 1 - d with d < 2^-55.
 
 // Most arguments are decided by the quick estimate, the rest by the
-// careful one or by the exact way. A NaN fails every comparison below.
+// careful one or by the exact way. A NaN fails every comparison below; an
+// argument too small for the quick reduction's rest (below 2^-40) goes on to
+// the careful way's shortcuts, and one between 2^-40 and the shortcuts is
+// within the quick estimate's proof.
 
 namespace {
 
@@ -260,7 +263,7 @@ namespace {
 double ELEMENTARY_Sin(double x) {
   const double a = magnitude(x);
   Turned t;
-  if (a >= 0x1p-26 && a < quick_limit && turned(x, t)) {
+  if (a < quick_limit && turned(x, t)) {
     double result;
     if (quick_decides(quick_value(t, tails(t.rh), t.k), result)) return result;
   }
@@ -270,7 +273,7 @@ double ELEMENTARY_Sin(double x) {
 double ELEMENTARY_Cos(double x) {
   const double a = magnitude(x);
   Turned t;
-  if (a >= 0x1p-27 && a < quick_limit && turned(x, t)) {
+  if (a < quick_limit && turned(x, t)) {
     double result;
     if (quick_decides(quick_value(t, tails(t.rh), t.k + circle_steps / 4), result)) {
       return result;
@@ -282,7 +285,7 @@ double ELEMENTARY_Cos(double x) {
 ELEMENTARY_SineCosine ELEMENTARY_SinCos(double x) {
   const double a = magnitude(x);
   Turned t;
-  if (a >= 0x1p-26 && a < quick_limit && turned(x, t)) {
+  if (a < quick_limit && turned(x, t)) {
     const elementary::Tails q = tails(t.rh);
     ELEMENTARY_SineCosine result;
     if (quick_decides(quick_value(t, q, t.k), result.sin) &&
