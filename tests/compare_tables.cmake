@@ -1,0 +1,15 @@
+# Runs the table generator and compares what it writes with the saved file:
+#   cmake -DGENERATOR=... -DMODE=elementary|quick -DMADE=... -DSAVED=... -P compare_tables.cmake
+if(MODE STREQUAL "quick")
+  set(arguments quick)
+else()
+  set(arguments)
+endif()
+execute_process(COMMAND ${GENERATOR} ${arguments} OUTPUT_FILE ${MADE} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the table generator failed: ${status}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${MADE} ${SAVED} RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "${SAVED} is not what the generator writes (see ${MADE})")
+endif()
