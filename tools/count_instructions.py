@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-TARGET = 2780  # instructions per call at the most: 2,647 measured, and 5 % more
+TARGET = 2745  # instructions per call at the most: 2,612 measured, and 5 % more
 
 
 def main():

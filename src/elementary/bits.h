@@ -3,6 +3,7 @@
 #ifndef HELIO_ELEMENTARY_BITS_H_
 #define HELIO_ELEMENTARY_BITS_H_
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -30,7 +31,8 @@ inline double double_of(u64 bits) {
   return x;
 }
 
-inline double magnitude(double x) { return double_of(bits_of(x) & ~sign_bit); }
+// The magnitude as the processor's own sign-clearing operation (exact).
+inline double magnitude(double x) { return std::fabs(x); }
 
 // x with the sign bit set when negative is true.
 inline double signed_as(double x, bool negative) {
