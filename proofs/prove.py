@@ -190,14 +190,21 @@ SIDES = {
 }
 
 
-def atan_cases(source, factor):
+def inverse_kernel(source, factor, name, letter):
+    """An inverse function's tail coefficients as the templates name them
+    (letter 0, 1, 2), the claim (half the code's bound, times factor) and
+    Sollya's bounds of the tail polynomial."""
     code = code_constants(os.path.join(source, "src/elementary/arctangent.cpp"))
-    t = code["atan_tail_coefficients"]
-    claim = code["quick_atan_bound"] / 2 * factor
-    bound = sollya_bounds("atan.sollya", {"T0": t[0], "T1": t[1], "T2": t[2]})
+    values = {"%s%d" % (letter, k): v for k, v in enumerate(code[name + "_tail_coefficients"])}
+    claim = code["quick_%s_bound" % name] / 2 * factor
+    return values, claim, sollya_bounds(name + ".sollya", values)
+
+
+def atan_cases(source, factor):
+    coefficients, claim, bound = inverse_kernel(source, factor, "atan", "T")
     widen = 1 + 2**-40
     w_max = 2**-9 * (1 + 2**-30)
-    common = {"T0": t[0], "T1": t[1], "T2": t[2], "EPS_A": bound["atan"]}
+    common = merged(coefficients, EPS_A=bound["atan"])
     near = merged(common, SIDES["near"], GOAL="|(M - K) / K| <= %s" % hex_of(claim))
     far = merged(common, SIDES["far"], GOAL="|(MF - R) / R| <= %s" % hex_of(claim))
     cases = []
@@ -260,17 +267,14 @@ ROTATIONS = {
 
 
 def asin_cases(source, factor):
-    code = code_constants(os.path.join(source, "src/elementary/arctangent.cpp"))
-    b = code["asin_tail_coefficients"]
-    claim = code["quick_asin_bound"] / 2 * factor
-    bound = sollya_bounds("asin.sollya", {"B0": b[0], "B1": b[1], "B2": b[2]})
+    coefficients, claim, bound = inverse_kernel(source, factor, "asin", "B")
     widen = 1 + 2**-40
     # |asin a - theta| <= (1/512) / sqrt(1 - x^2) for x up to a little past
     # 1/sqrt(2), and |u| = |sin(asin a - theta)| no more.
     u_max = 2**-9 * widen / math.sqrt(1 - 0.7091**2)
     root_two = float.fromhex("0x1.6a09e667f3bcdp-1")
-    common = {"B0": b[0], "B1": b[1], "B2": b[2], "EPS_B": bound["asin"], "UMAX": u_max,
-              "CLAIM": claim, "SHL": 2**-26, "SQE": 2**-54}
+    common = merged(coefficients, EPS_B=bound["asin"], UMAX=u_max, CLAIM=claim, SHL=2**-26,
+                    SQE=2**-54)
     none = {"PH_LO": 0.0, "PH_HI": 0.0, "PT": 0.0, "PERR": 0.0,
             "QH_LO": 0.0, "QH_HI": 0.0, "QT": 0.0, "QERR": 0.0}
 
