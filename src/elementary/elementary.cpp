@@ -1,26 +1,29 @@
 // Elementary functions: correctly rounded sine, cosine, arcsine, arctangent,
-// and the two ways to each result.
+// and the three levels of each result.
 //
-// Each result is found in two ways, the second only when the first cannot
-// decide:
+// Each result is found at one of three levels, each only when the one before
+// cannot decide:
 //
-// - The fast way computes the value as a double-double (hi + lo) with a
-//   relative error bound proven for its steps (the bounds are derived at
-//   each kernel below, and kept with a margin of at least two). When every
-//   value within the bound rounds to the same double, that double is the
-//   correctly rounded result. This fails for about one argument in ten
-//   thousand, those whose value lies very near the middle between two
-//   doubles.
+// - The quick estimate computes the value in plain double, as hi + lo with a
+//   relative error bound that Gappa proves for every operation of its kernel
+//   (proofs/). When every value within the bound rounds to the same double,
+//   that double is the correctly rounded result. This fails for about one
+//   argument in 2,000 to 5,000, and sines and cosines beyond 256 do not
+//   reach it.
+// - The careful estimate does the same in double-double arithmetic, with
+//   the bounds derived at each kernel (kept with a margin of at least two).
+//   It fails for about one argument in ten thousand, those whose value lies
+//   very near the middle between two doubles.
 // - The exact way works in fixed point: unsigned integers of n 64-bit words,
 //   one for the whole part and n - 1 for the fraction, with error bounds of
 //   a few thousand units of the last word. At n = 6 (320 bits of fraction)
 //   it decides every argument that the searches for hard cases have found;
 //   n = 12 stands behind it.
 //
-// Arguments of sines and cosines are reduced to [-pi/4, pi/4] by the exact
-// product of the argument's integer significand with a window of the binary
-// digits of 2/pi (Payne and Hanek's method), so that the reduction is as
-// exact for 1e300 as for 1. No argument of a double comes nearer than about
+// Beyond the quick level, arguments of sines and cosines are reduced to
+// [-pi/4, pi/4] by the exact product of the argument's integer significand
+// with a window of the binary digits of 2/pi (Payne and Hanek's method), so
+// that the reduction is as exact for 1e300 as for 1. No argument of a double comes nearer than about
 // 2^-61 quarter turns to a multiple of pi/2, so the window keeps well over
 // a hundred significant bits of the reduced argument.
 //

@@ -1,7 +1,7 @@
 // Argument reduction for sines and cosines: an angle as a multiple of pi/2
 // and the rest. The rest comes exactly from the binary digits of 2/pi
 // (Payne and Hanek), to as many words as the caller asks for, or, for the
-// fast way below 2^17 quarter turns, from pi/2 in three parts (Cody and
+// careful estimate below 2^17 quarter turns, from pi/2 in three parts (Cody and
 // Waite).
 #ifndef HELIO_ELEMENTARY_REDUCTION_H_
 #define HELIO_ELEMENTARY_REDUCTION_H_

@@ -32,9 +32,9 @@ constexpr double quick_sin_cos_bound = 0x1p-65;
 // first two parts of the step are exact.
 constexpr double quick_limit = 0x1p8;
 
-// Where r would be below 2^-40 the reduction's absolute error (2^-118)
-// could be too large a part of a sine or cosine near 0: those few
-// arguments go to the careful estimate.
+// Where r would be below 2^-40 the reduction's absolute error (2^-114,
+// proofs/reduction.gappa) could be too large a part of a sine or cosine
+// near 0: those few arguments go to the careful estimate.
 constexpr double quick_smallest_rest = 0x1p-40;
 
 // x = k pi/512 + rh + rl.

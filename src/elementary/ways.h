@@ -21,15 +21,17 @@ ELEMENTARY_Estimate asin_estimate(double x);
 /// Whether every value within the estimate's bound rounds to the same
 /// double, stored in result when it does.
 inline bool decides(const ELEMENTARY_Estimate& estimate, double& result) {
-  // The bound is a power of two times hi, and at least twice the proven
-  // error, so the rounding of lo -/+ bound cannot narrow the interval.
+  // The bound is at least twice the proven error, and lo is small beside
+  // hi (under 2^-14 of it), so the rounding of lo -/+ bound, at most 2^-53
+  // of their sum, stays within the other half of the bound: it cannot
+  // narrow the interval to less than the proven one.
   const double low = estimate.hi + (estimate.lo - estimate.bound);
   const double high = estimate.hi + (estimate.lo + estimate.bound);
   result = low;
   return low == high;
 }
 
-/// f(x) correctly rounded: from its fast estimate, or by the exact way
+/// f(x) correctly rounded: from its careful estimate, or by the exact way
 /// where the estimate cannot decide.
 inline double decided(const ELEMENTARY_Estimate& estimate, ELEMENTARY_Function f, double x) {
   double result = 0.0;
