@@ -1,0 +1,75 @@
+"""What the proofs share: reading the code's constants, filling in a
+template, running Gappa and Sollya."""
+
+import os
+import re
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def code_constants(path):
+    """Every constexpr double and double array of a source file, by name."""
+    text = open(path).read()
+    found = {}
+    for name, body in re.findall(r"constexpr double (\w+)\[\d*\]\s*=\s*\{([^}]*)\}", text):
+        found[name] = [float.fromhex(v.strip()) if "0x" in v else float(v)
+                       for v in body.split(",") if v.strip()]
+    for name, value in re.findall(r"constexpr double (\w+)\s*=\s*([-+0-9a-fA-Fx.p]+);", text):
+        found[name] = float.fromhex(value) if "0x" in value else float(value)
+    return found
+
+
+def merged(*parts, **more):
+    """The values of each part in turn, the later ones winning."""
+    values = {}
+    for part in parts:
+        values.update(part)
+    values.update(more)
+    return values
+
+
+def hex_of(x):
+    return float(x).hex()
+
+
+def fill(template, values):
+    text = open(os.path.join(HERE, template)).read()
+    for _ in range(2):  # a filled-in line may hold a marked value itself
+        for name, value in values.items():
+            text = text.replace("@%s@" % name, value if isinstance(value, str) else hex_of(value))
+    left = re.findall(r"@\w+@", text)
+    if left:
+        raise SystemExit("%s: nothing fills %s" % (template, ", ".join(sorted(set(left)))))
+    return text
+
+
+def run(program, text, suffix):
+    with tempfile.NamedTemporaryFile("w", suffix=suffix, delete=False) as script:
+        script.write(text)
+    try:
+        try:
+            done = subprocess.run([program, script.name], capture_output=True, text=True,
+                                  timeout=120)
+        except subprocess.TimeoutExpired:
+            return 1, "%s took more than 120 s" % program
+    finally:
+        os.unlink(script.name)
+    return done.returncode, done.stdout + done.stderr
+
+
+def sollya_bounds(template, values):
+    """The "name bound" lines a Sollya script prints, each bound rounded up."""
+    status, output = run("sollya", fill(template, values), ".sollya")
+    bounds = {}
+    for name, value in re.findall(r"^(\w+) ([0-9.e+-]+)$", output, re.MULTILINE):
+        bounds[name] = float(value) * (1 + 2**-40)
+    if status != 0 or "Warning" in output or not bounds:
+        raise SystemExit("sollya %s failed:\n%s" % (template, output))
+    return bounds
+
+
+def up(x):
+    """A little more than x, so that a bound read in decimal stays a bound."""
+    return x * (1 + 2**-30)
