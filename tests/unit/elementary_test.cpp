@@ -276,22 +276,40 @@ TEST_P(EachFunction, EachLevelHoldsItsPromise) {
 
 // The exact way alone, on every band: it decides only what both estimates
 // leave, which is too few arguments for a wrong step in it (a Newton step
-// of the arcsine beyond 1/sqrt(2), say) to show anywhere else.
-TEST_P(EachFunction, TheExactWayAloneAgreesWithMpfr) {
-  std::mt19937_64 random(2412);
-  for (const DRAW_Band& band : DRAW_Bands()) {
-    if (band.f != GetParam()) continue;
-    SCOPED_TRACE(std::string(REFERENCE_Name(band.f)) + ", " + band.name);
-    int wrong = 0;
-    for (int i = 0; i < 100000 && wrong < 5; ++i) {
-      const double x = band.draw(random);
-      if (!estimated(band.f, x)) continue;
-      const auto verdict = Agrees(band.f, x, ELEMENTARY_Exact(band.f, x));
-      if (!verdict) ++wrong;
-      EXPECT_TRUE(verdict);
-    }
+// of the arcsine beyond 1/sqrt(2), say) to show anywhere else. One test per
+// band, so that the slow builds run them side by side.
+class EachBand : public ::testing::TestWithParam<int> {};
+
+TEST_P(EachBand, TheExactWayAloneAgreesWithMpfr) {
+  const DRAW_Band band = DRAW_Bands()[static_cast<std::size_t>(GetParam())];
+  std::mt19937_64 random(2412 + static_cast<unsigned>(GetParam()));
+  int wrong = 0;
+  for (int i = 0; i < 100000 && wrong < 5; ++i) {
+    const double x = band.draw(random);
+    if (!estimated(band.f, x)) continue;
+    const auto verdict = Agrees(band.f, x, ELEMENTARY_Exact(band.f, x));
+    if (!verdict) ++wrong;
+    EXPECT_TRUE(verdict);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Elementary, EachBand, ::testing::Range(0, static_cast<int>(DRAW_Bands().size())),
+    [](const ::testing::TestParamInfo<int>& param) {
+      const DRAW_Band band = DRAW_Bands()[static_cast<std::size_t>(param.param)];
+      std::string name =
+          std::string(REFERENCE_Name(band.f)) + "_" + std::to_string(param.param) + "_";
+      for (const char c : std::string(band.name)) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (word) {
+          name += c;
+        } else if (name.back() != '_') {
+          name += '_';
+        }
+      }
+      if (name.back() == '_') name.pop_back();
+      return name;
+    });
 
 INSTANTIATE_TEST_SUITE_P(Elementary, EachFunction, ::testing::ValuesIn(functions),
                          [](const ::testing::TestParamInfo<Function>& param) {
