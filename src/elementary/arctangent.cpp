@@ -176,18 +176,22 @@ Pair complement(Pair atan_u) { return add(half_pi, negated(atan_u)); }
 
 }  // namespace
 
+namespace {
+
+// The estimate of an odd function at x from its quick value v at |x|.
+ELEMENTARY_Estimate signed_estimate(Pair v, double bound, double x) {
+  const Pair value = x < 0.0 ? negated(v) : v;
+  return {value.hi, value.lo, v.hi * bound};
+}
+
+}  // namespace
+
 ELEMENTARY_Estimate quick_atan_estimate(double x) {
-  const double a = magnitude(x);
-  const Pair v = quick_atan_positive(a);
-  const double bound = v.hi * quick_atan_bound;
-  return x < 0.0 ? ELEMENTARY_Estimate{-v.hi, -v.lo, bound} : ELEMENTARY_Estimate{v.hi, v.lo, bound};
+  return signed_estimate(quick_atan_positive(magnitude(x)), quick_atan_bound, x);
 }
 
 ELEMENTARY_Estimate quick_asin_estimate(double x) {
-  const double a = magnitude(x);
-  const Pair v = quick_asin_positive(a);
-  const double bound = v.hi * quick_asin_bound;
-  return x < 0.0 ? ELEMENTARY_Estimate{-v.hi, -v.lo, bound} : ELEMENTARY_Estimate{v.hi, v.lo, bound};
+  return signed_estimate(quick_asin_positive(magnitude(x)), quick_asin_bound, x);
 }
 
 // atan a for a > 1 is pi/2 - atan(1 / a).

@@ -218,12 +218,6 @@ using elementary::sin_cos_estimates;
 // value: below 2^-26, sin x = x (1 - d) with d < 2^-54; below 2^-27,
 // cos x = 1 - d with d < 2^-55.
 
-// Most arguments are decided by the quick estimate, the rest by the
-// careful one or by the exact way. A NaN fails every comparison below; an
-// argument too small for the quick reduction's rest (below 2^-40) goes on to
-// the careful way's shortcuts, and one between 2^-40 and the shortcuts is
-// within the quick estimate's proof.
-
 namespace {
 
 [[gnu::noinline]] double careful_sin(double x) {
@@ -259,6 +253,12 @@ namespace {
 }
 
 }  // namespace
+
+// Most arguments are decided by the quick estimate, the rest by the
+// careful one or by the exact way. A NaN fails every comparison below; an
+// argument too small for the quick reduction's rest (below 2^-40) goes on to
+// the careful way's shortcuts, and one between 2^-40 and the shortcuts is
+// within the quick estimate's proof.
 
 double ELEMENTARY_Sin(double x) {
   const double a = magnitude(x);
