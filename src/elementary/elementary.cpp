@@ -32,9 +32,26 @@
 // every processor, and the build forbids fused multiply-adds.
 #include "elementary/elementary.h"
 
+#include "elementary/bits.h"
 #include "elementary/ways.h"
 
+namespace {
+
+// Whether the fast estimates take x at all: a NaN, an infinity and an
+// arcsine's argument of magnitude 1 or more would reach their tables with
+// no index, so the test-facing levels give an estimate that decides
+// nothing. The public functions settle those arguments before any level.
+bool estimable(ELEMENTARY_Function f, double x) {
+  const double a = elementary::magnitude(x);
+  return f == ELEMENTARY_Function::Asin ? a < 1.0 : a < elementary::infinity;
+}
+
+constexpr ELEMENTARY_Estimate undecided = {0.0, 0.0, elementary::infinity};
+
+}  // namespace
+
 ELEMENTARY_Estimate ELEMENTARY_Approximate(ELEMENTARY_Function f, double x) {
+  if (!estimable(f, x)) return undecided;
   switch (f) {
     case ELEMENTARY_Function::Sin:
       return elementary::sin_cos_estimate(x, false);
@@ -49,6 +66,7 @@ ELEMENTARY_Estimate ELEMENTARY_Approximate(ELEMENTARY_Function f, double x) {
 }
 
 ELEMENTARY_Estimate ELEMENTARY_Quick(ELEMENTARY_Function f, double x) {
+  if (!estimable(f, x)) return undecided;
   switch (f) {
     case ELEMENTARY_Function::Sin:
       return elementary::quick_sin_cos_estimate(x, false);

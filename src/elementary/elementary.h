@@ -48,7 +48,8 @@ struct ELEMENTARY_Estimate {
 /// The quick estimate of f(x), for the arguments of ELEMENTARY_Approximate:
 /// an infinite bound (it decides nothing) where it does not apply, for
 /// sines and cosines beyond 256 in magnitude or within 2^-40 of a multiple
-/// of pi/512.
+/// of pi/512. Every level's bound is at least 0, and infinite for a NaN, an
+/// infinity and an arcsine's argument of magnitude 1 or more.
 ELEMENTARY_Estimate ELEMENTARY_Quick(ELEMENTARY_Function f, double x);
 
 /// The careful estimate of f(x), for the arguments that reach it: finite, and
@@ -62,7 +63,22 @@ ELEMENTARY_Estimate ELEMENTARY_Approximate(ELEMENTARY_Function f, double x);
 bool ELEMENTARY_Decide(const ELEMENTARY_Estimate& estimate, double& result);
 
 /// f(x) correctly rounded by the exact way alone, for the arguments of
-/// ELEMENTARY_Approximate.
+/// ELEMENTARY_Approximate; for a NaN, an infinity, an arcsine's argument of
+/// magnitude 1 or more, an arctangent's beyond 2^53 and any argument below
+/// 2^-27, the value the public function settles without it.
 double ELEMENTARY_Exact(ELEMENTARY_Function f, double x);
+
+/// What the exact way did for f(x), for the tests: its result, the words of
+/// fixed point it decided at (6, else 12, 0 for a settled argument), the
+/// Newton steps the arcsine or arctangent took there before it decided, and
+/// whether a sine's or cosine's argument went through the reduction by the
+/// widened window of 2/pi.
+struct ELEMENTARY_ExactWay {
+  double result;
+  int words;
+  int newton_steps;
+  bool reduced;
+};
+ELEMENTARY_ExactWay ELEMENTARY_ExactTraced(ELEMENTARY_Function f, double x);
 
 #endif  // HELIO_ELEMENTARY_ELEMENTARY_H_

@@ -13,6 +13,12 @@ namespace {
 
 using namespace elementary;
 
+// What the exact way did on its way to a result, for ELEMENTARY_ExactTraced.
+struct Trace {
+  int newton_steps = 0;
+  bool reduced = false;
+};
+
 template <int n>
 Fixed<n> half_pi_of() {
   Fixed<n> v{};
@@ -49,7 +55,7 @@ Fixed<n> taylor(const Fixed<n>& r, bool sine) {
 constexpr u64 series_units = 4096;
 
 template <int n>
-bool exact_sin_cos(double x, bool cosine, double& result) {
+bool exact_sin_cos(double x, bool cosine, double& result, Trace& trace) {
   const double a = magnitude(x);
   Fixed<n> r{};
   unsigned quadrant = 0;
@@ -63,6 +69,7 @@ bool exact_sin_cos(double x, bool cosine, double& result) {
     r = product(f, half_pi_of<n>());
     quadrant = turns.quadrant;
     r_negative = turns.negative;
+    trace.reduced = true;
   }
   const Quadrant rule = quadrant_rule(cosine, quadrant, x < 0.0, r_negative);
   const bool decided =
@@ -85,7 +92,7 @@ bool exact_sin_cos(double x, bool cosine, double& result) {
 // about 2^-50 of itself, which gains some 50 bits a step from the fast
 // estimate's 66.
 template <int n>
-bool exact_inverse(double x, bool arcsine, double& result) {
+bool exact_inverse(double x, bool arcsine, double& result, Trace& trace) {
   const double a = magnitude(x);
   const bool complemented = arcsine ? a > inverse_root_two : a > 1.0;
   const Fixed<n> fixed_a = fixed_from<n>(a);
@@ -128,6 +135,7 @@ bool exact_inverse(double x, bool arcsine, double& result) {
     const double near = 2.0 * (residual * 1.001 + error) / steepness * 1.001;
     const Fixed<n> bound = sum(fixed_from<n>(near), units<n>(4));
     const Fixed<n> angle = complemented ? difference(half_pi_n, y) : y;
+    trace.newton_steps = step;
     if (decide(angle, bound, result)) {
       result = signed_as(result, x < 0.0);
       return true;
@@ -140,25 +148,61 @@ bool exact_inverse(double x, bool arcsine, double& result) {
 }
 
 template <int n>
-bool exact(ELEMENTARY_Function f, double x, double& result) {
+bool exact(ELEMENTARY_Function f, double x, double& result, Trace& trace) {
   switch (f) {
     case ELEMENTARY_Function::Sin:
-      return exact_sin_cos<n>(x, false, result);
+      return exact_sin_cos<n>(x, false, result, trace);
     case ELEMENTARY_Function::Cos:
-      return exact_sin_cos<n>(x, true, result);
+      return exact_sin_cos<n>(x, true, result, trace);
     case ELEMENTARY_Function::Asin:
-      return exact_inverse<n>(x, true, result);
+      return exact_inverse<n>(x, true, result, trace);
     case ELEMENTARY_Function::Atan:
       break;
   }
-  return exact_inverse<n>(x, false, result);
+  return exact_inverse<n>(x, false, result, trace);
+}
+
+// The arguments that the public functions settle before any level, and
+// that fixed point of a few words cannot hold or has no angle for: a NaN,
+// an infinity, an arcsine's argument of magnitude 1 or more, an
+// arctangent's beyond 2^53, and every argument below 2^-27 (0 included),
+// whose value is within a quarter of an ulp of the argument or of 1.
+bool settled(ELEMENTARY_Function f, double x) {
+  const double a = magnitude(x);
+  if (!(a < infinity) || a < 0x1p-27) return true;
+  if (f == ELEMENTARY_Function::Asin) return a >= 1.0;
+  if (f == ELEMENTARY_Function::Atan) return a > 0x1p53;
+  return false;
+}
+
+double settled_value(ELEMENTARY_Function f, double x) {
+  switch (f) {
+    case ELEMENTARY_Function::Sin:
+      return ELEMENTARY_Sin(x);
+    case ELEMENTARY_Function::Cos:
+      return ELEMENTARY_Cos(x);
+    case ELEMENTARY_Function::Asin:
+      return ELEMENTARY_Asin(x);
+    case ELEMENTARY_Function::Atan:
+      break;
+  }
+  return ELEMENTARY_Atan(x);
+}
+
+ELEMENTARY_ExactWay exact_way(ELEMENTARY_Function f, double x) {
+  if (settled(f, x)) return {settled_value(f, x), 0, 0, false};
+  Trace trace{};
+  double result = 0.0;
+  if (exact<6>(f, x, result, trace)) return {result, 6, trace.newton_steps, trace.reduced};
+  trace = Trace{};
+  exact<12>(f, x, result, trace);  // 700 bits: what it cannot decide, nothing could
+  return {result, 12, trace.newton_steps, trace.reduced};
 }
 
 }  // namespace
 
-double ELEMENTARY_Exact(ELEMENTARY_Function f, double x) {
-  double result = 0.0;
-  if (exact<6>(f, x, result)) return result;
-  exact<12>(f, x, result);  // 700 bits: what it cannot decide, nothing could
-  return result;
+double ELEMENTARY_Exact(ELEMENTARY_Function f, double x) { return exact_way(f, x).result; }
+
+ELEMENTARY_ExactWay ELEMENTARY_ExactTraced(ELEMENTARY_Function f, double x) {
+  return exact_way(f, x);
 }

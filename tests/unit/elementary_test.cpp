@@ -99,12 +99,11 @@ TEST(Elementary, SettledArguments) {
       {"asin of infinity", Function::Asin, inf, nan},
       {"atan of NaN", Function::Atan, nan, nan},
       {"sin of 0", Function::Sin, 0.0, 0.0},
-      {"the sine of ELEMENTARY_SinCos at -0", Function::Sin, -0.0, -0.0},
       {"sin of -0", Function::Sin, -0.0, -0.0},
       {"cos of -0", Function::Cos, -0.0, 1.0},
       {"asin of -0", Function::Asin, -0.0, -0.0},
       {"atan of -0", Function::Atan, -0.0, -0.0},
-      {"sin of the smallest subnormal", Function::Sin, -tiny, -tiny},
+      {"sin of the negative subnormal nearest 0", Function::Sin, -tiny, -tiny},
       {"asin of 1", Function::Asin, 1.0, 0x1.921fb54442d18p0},
       {"asin of -1", Function::Asin, -1.0, -0x1.921fb54442d18p0},
       {"atan of infinity", Function::Atan, inf, 0x1.921fb54442d18p0},
@@ -115,6 +114,127 @@ TEST(Elementary, SettledArguments) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(REFERENCE_Same(c.want, REFERENCE_Ours(c.f, c.x)))
         << REFERENCE_Hex(REFERENCE_Ours(c.f, c.x));
+  }
+}
+
+// The double nearest k pi/512, and the one offset from it by d, by MPFR.
+double near_circle_step(long k, double d = 0.0) {
+  mpfr_t v;
+  mpfr_init2(v, 300);
+  mpfr_const_pi(v, MPFR_RNDN);
+  mpfr_mul_si(v, v, k, MPFR_RNDN);
+  mpfr_div_2ui(v, v, 9, MPFR_RNDN);
+  mpfr_add_d(v, v, d, MPFR_RNDN);
+  const double x = mpfr_get_d(v, MPFR_RNDN);
+  mpfr_clear(v);
+  return x;
+}
+
+// Both at once give the bits of each alone, the sign of a zero included:
+// at the zeros and tiny arguments that the shortcuts settle, where the quick
+// reduction's rest is too small (near k pi/512), and on either side of the
+// quick level's end at 256.
+TEST(Elementary, SinCosGivesTheBitsOfSinAndCos) {
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  std::vector<double> arguments = {0.0, tiny, 0x1p-1022, 0x1p-60, 0x1p-41, 0x1p-40,
+                                   std::nextafter(0x1p-27, 0.0), 0x1p-27,
+                                   std::nextafter(0x1p-26, 0.0), 0x1p-26, 0x1p-20,
+                                   std::nextafter(256.0, 0.0), 256.0};
+  const long steps[] = {1, 2, 255, 256, 257, 511, 512, 768, 1024, 40000, 41721};
+  for (const long k : steps) {
+    for (const double d : {0.0, 0x1p-41, -0x1p-41, 0x1.2p-40, -0x1.2p-40}) {
+      arguments.push_back(near_circle_step(k, d));
+    }
+  }
+  for (const double a : std::vector<double>(arguments)) arguments.push_back(-a);
+  for (const double x : arguments) {
+    SCOPED_TRACE(REFERENCE_Hex(x));
+    const ELEMENTARY_SineCosine both = ELEMENTARY_SinCos(x);
+    EXPECT_EQ(REFERENCE_Bits(both.sin), REFERENCE_Bits(ELEMENTARY_Sin(x)))
+        << "sin " << REFERENCE_Hex(both.sin) << " beside " << REFERENCE_Hex(ELEMENTARY_Sin(x));
+    EXPECT_EQ(REFERENCE_Bits(both.cos), REFERENCE_Bits(ELEMENTARY_Cos(x)))
+        << "cos " << REFERENCE_Hex(both.cos) << " beside " << REFERENCE_Hex(ELEMENTARY_Cos(x));
+    EXPECT_TRUE(Agrees(Function::Sin, x, both.sin));
+    EXPECT_TRUE(Agrees(Function::Cos, x, both.cos));
+  }
+  EXPECT_EQ(REFERENCE_Bits(ELEMENTARY_SinCos(-0.0).sin), REFERENCE_Bits(-0.0));
+  EXPECT_EQ(REFERENCE_Bits(ELEMENTARY_SinCos(-tiny).sin), REFERENCE_Bits(-tiny));
+}
+
+// The quick sine and cosine decide nothing where the quick reduction does
+// not hold: from 256 on, and where the rest r of x = k pi/512 + r is below
+// 2^-40 (near 0 included); just inside, the bound is finite.
+TEST(Elementary, QuickLevelDecidesNothingWhereItDoesNotApply) {
+  const double largest = std::numeric_limits<double>::max();
+  struct Case {
+    double x;
+    bool applies;
+  };
+  std::vector<Case> cases = {{256.0, false}, {std::nextafter(256.0, 512.0), false},
+                             {1e6, false}, {largest, false},
+                             {std::nextafter(256.0, 0.0), true}, {0x1p-41, false},
+                             {std::numeric_limits<double>::denorm_min(), false},
+                             {0.0, false}, {0x1.2p-40, true}};
+  for (const long k : {1L, 2L, 255L, 256L, 512L, 1000L, 41721L}) {
+    cases.push_back({near_circle_step(k), false});
+    cases.push_back({near_circle_step(k, 0x1.cp-41), false});
+    cases.push_back({near_circle_step(k, -0x1.cp-41), false});
+    cases.push_back({near_circle_step(k, 0x1.2p-40), true});
+    cases.push_back({near_circle_step(k, -0x1.2p-40), true});
+  }
+  for (const Case& c : cases) {
+    for (const double x : {c.x, -c.x}) {
+      for (const Function f : {Function::Sin, Function::Cos}) {
+        SCOPED_TRACE(std::string(REFERENCE_Name(f)) + " " + REFERENCE_Hex(x));
+        const double bound = ELEMENTARY_Quick(f, x).bound;
+        if (c.applies) {
+          EXPECT_TRUE(bound >= 0.0 && bound < inf) << bound;
+        } else {
+          EXPECT_EQ(bound, inf);
+        }
+      }
+    }
+  }
+}
+
+// No level reads its tables for a NaN, an infinity or an arcsine's argument
+// of magnitude 1 or more (the sanitizers' build runs this too): both
+// estimates decide nothing, and the exact way gives the settled value.
+TEST(Elementary, EveryLevelDecidesNothingOnSpecials) {
+  const double largest = std::numeric_limits<double>::max();
+  struct Case {
+    Function f;
+    double x;
+  };
+  std::vector<Case> cases;
+  for (const Function f : functions) {
+    for (const double x : {nan, -nan, inf, -inf}) cases.push_back({f, x});
+  }
+  for (const double x : {1.0, std::nextafter(1.0, 2.0), 2.0, largest}) {
+    cases.push_back({Function::Asin, x});
+    cases.push_back({Function::Asin, -x});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(REFERENCE_Name(c.f)) + " " + REFERENCE_Hex(c.x));
+    for (const auto& level : {ELEMENTARY_Quick, ELEMENTARY_Approximate}) {
+      const ELEMENTARY_Estimate estimate = level(c.f, c.x);
+      EXPECT_EQ(estimate.bound, inf);
+      double result = 0.0;
+      EXPECT_FALSE(ELEMENTARY_Decide(estimate, result));
+    }
+    EXPECT_TRUE(REFERENCE_Same(ELEMENTARY_Exact(c.f, c.x), REFERENCE_Ours(c.f, c.x)))
+        << REFERENCE_Hex(ELEMENTARY_Exact(c.f, c.x));
+  }
+  // An arctangent beyond 2^53 and every argument below 2^-27 are settled
+  // too: the exact way agrees with them, the sign of a zero included.
+  for (const double x : {std::nextafter(0x1p53, inf), 0x1p64, -largest}) {
+    EXPECT_TRUE(Agrees(Function::Atan, x, ELEMENTARY_Exact(Function::Atan, x))) << REFERENCE_Hex(x);
+  }
+  for (const Function f : functions) {
+    for (const double x : {0.0, -0.0, std::numeric_limits<double>::denorm_min(), -0x1p-30,
+                           std::nextafter(0x1p-27, 0.0)}) {
+      EXPECT_TRUE(Agrees(f, x, ELEMENTARY_Exact(f, x))) << REFERENCE_Name(f) << " " << REFERENCE_Hex(x);
+    }
   }
 }
 
@@ -214,16 +334,23 @@ TEST(Elementary, AgreesWithMpfrAtTheFirstTablePointsHalfWay) {
 
 // The hard-to-round arguments found by tools/elementary/hard_cases.cpp:
 // each result lies within 2^-20 ulp of the middle between two doubles.
+// Those marked by tools/elementary/newton_cases.cpp reach the exact way (no
+// estimate decides them) and take a step of it beyond its first look: a
+// Newton step of the arcsine or arctangent, on each side of the point where
+// its equation changes, or the sine's or cosine's reduction by the widened
+// window of 2/pi.
 TEST(Elementary, HardToRoundArguments) {
   std::ifstream table(HELIO_HARD_CASES);
   ASSERT_TRUE(table) << HELIO_HARD_CASES;
   std::string line;
   int count = 0;
+  // Newton steps seen below and above 1/sqrt(2) (arcsine) or 1 (arctangent).
+  int newton[2][2] = {};
   while (std::getline(table, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    std::string name, argument;
-    fields >> name >> argument;
+    std::string name, argument, distance, step;
+    fields >> name >> argument >> distance >> step;
     const double x = std::strtod(argument.c_str(), nullptr);
     for (Function f : functions) {
       if (name != REFERENCE_Name(f)) continue;
@@ -231,9 +358,36 @@ TEST(Elementary, HardToRoundArguments) {
       EXPECT_TRUE(Agrees(f, x, REFERENCE_Ours(f, x)));
       EXPECT_TRUE(Agrees(f, x, ELEMENTARY_Exact(f, x))) << "the exact way";
       ++count;
+      if (step.empty()) continue;
+      double result = 0.0;
+      EXPECT_FALSE(ELEMENTARY_Decide(ELEMENTARY_Quick(f, x), result)) << "the quick level decides";
+      EXPECT_FALSE(ELEMENTARY_Decide(ELEMENTARY_Approximate(f, x), result))
+          << "the careful level decides";
+      const ELEMENTARY_ExactWay way = ELEMENTARY_ExactTraced(f, x);
+      EXPECT_TRUE(Agrees(f, x, way.result)) << "the exact way, traced";
+      if (step == "newton") {
+        // Each step gains some 50 bits from the careful estimate's 66 or
+        // more: one or two decide, within six words.
+        EXPECT_GE(way.newton_steps, 1) << "no Newton step";
+        EXPECT_EQ(way.newton_steps, 1) << "the steps do not converge";
+        EXPECT_EQ(way.words, 6) << way.newton_steps << " steps";
+        const bool inverse_sine = f == Function::Asin;
+        const bool above = std::fabs(x) > (inverse_sine ? 0x1.6a09e667f3bcdp-1 : 1.0);
+        ++newton[inverse_sine ? 0 : 1][above ? 1 : 0];
+      } else {
+        EXPECT_EQ(step, "reduced");
+        EXPECT_TRUE(way.reduced) << "not reduced by the widened window";
+      }
     }
   }
   EXPECT_GT(count, 0);
+  for (int inverse = 0; inverse < 2; ++inverse) {
+    for (int side = 0; side < 2; ++side) {
+      EXPECT_GT(newton[inverse][side], 0)
+          << (inverse == 0 ? "asin" : "atan") << (side == 0 ? " below" : " above")
+          << ": no Newton step in the table";
+    }
+  }
 }
 
 // Each estimate stays within half its bound, the margin its proof leaves,
@@ -255,12 +409,23 @@ TEST_P(EachFunction, EachLevelHoldsItsPromise) {
       if (band.f != GetParam()) continue;
       SCOPED_TRACE(std::string(level.name) + ", " + REFERENCE_Name(band.f) + ", " + band.name);
       double worst = 0.0;
+      int beyond = 0;  // errors beyond half the bound
+      int negative = 0;
       for (int i = 0; i < 20000; ++i) {
         const double x = band.draw(random);
         if (!estimated(band.f, x)) continue;
         const ELEMENTARY_Estimate estimate = level.estimate(band.f, x);
+        // Not negative (nor a NaN): a bound below 0 would let the
+        // comparison below pass for any error.
+        if (!(estimate.bound >= 0.0) && ++negative <= 5) {
+          ADD_FAILURE() << "bound " << estimate.bound << " at " << REFERENCE_Hex(x);
+        }
         if (estimate.bound == inf) continue;
-        worst = std::max(worst, REFERENCE_EstimateError(band.f, x, estimate) / estimate.bound);
+        const double error = REFERENCE_EstimateError(band.f, x, estimate);
+        if (!(error <= 0.5 * std::fabs(estimate.bound))) {
+          ++beyond;
+          worst = std::fmax(worst, error / std::fabs(estimate.bound));
+        }
         double result = 0.0;
         if (ELEMENTARY_Decide(estimate, result)) {
           EXPECT_TRUE(Agrees(band.f, x, result)) << "decided alone";
@@ -269,7 +434,7 @@ TEST_P(EachFunction, EachLevelHoldsItsPromise) {
           EXPECT_TRUE(Agrees(band.f, x, ELEMENTARY_Exact(band.f, x))) << "the exact way";
         }
       }
-      EXPECT_LE(worst, 0.5);
+      EXPECT_EQ(beyond, 0) << "the error reached " << worst << " times the bound";
     }
   }
 }

@@ -161,6 +161,74 @@ TEST(ReadNumber, MantissasOfHundredsOfDigits) {
   }
 }
 
+// The failure numbers where a number leaves each range, written long: an
+// exponent of 20 digits against a mantissa of hundreds, either way, and the
+// digits just inside and just beyond the middle between the largest double
+// and 2^1024 (beyond the doubles, F6102) and at the largest double still
+// taken for a float (beyond the floats, F6104).
+TEST(ReadNumber, FailureNumbersAtTheEdgesOfTheRanges) {
+  const std::string twenty_digits = "99999999999999999999";
+  // The 255 leading digits of 2^1024 - 2^970, the middle between the
+  // largest double and 2^1024, and the same 255 digits one up.
+  const std::string double_middle_below =
+      "1."
+      "7976931348623158079372897140530341507993413271003782693617377898044496829276475"
+      "09466490179775872070963302864166928879109465555478519404026306574886715058206819"
+      "08902000708383676273854845817711531764475730270069855571366959622842914819860834"
+      "936475292719074";
+  const std::string double_middle_above =
+      "1."
+      "7976931348623158079372897140530341507993413271003782693617377898044496829276475"
+      "09466490179775872070963302864166928879109465555478519404026306574886715058206819"
+      "08902000708383676273854845817711531764475730270069855571366959622842914819860834"
+      "936475292719075";
+  // The middle between the largest double taken for a float, the largest
+  // float plus 2^75, and the next double: a tie, which goes to the even one
+  // above.
+  const std::string float_middle = "340282346638528916480101977920259489792";
+  const std::string float_middle_less_one = "340282346638528916480101977920259489791";
+  struct Case {
+    std::string text;
+    const char* report;  // nullptr: read, as value
+    float value;
+  };
+  const float largest = 0x1.fffffep127f;
+  const Case cases[] = {
+      {"0." + std::string(236, '0') + "1e" + twenty_digits, "F6102", 0.0f},
+      {"-0." + std::string(234, '0') + "1e+" + twenty_digits, "F6102", 0.0f},
+      {std::string(238, '9') + "e" + twenty_digits, "F6102", 0.0f},
+      {std::string(238, '9') + "e-" + twenty_digits, nullptr, 0.0f},
+      {"-" + std::string(237, '9') + "e-" + twenty_digits, nullptr, -0.0f},
+      {"0." + std::string(236, '0') + "1e-" + twenty_digits.substr(1), nullptr, 0.0f},
+      {"1e00000000000000000038", nullptr, 1e38f},
+      {"1e00000000000000000039", "F6104", 0.0f},
+      {"1e00000000000000000309", "F6102", 0.0f},
+      {"2e00000000000000000308", "F6102", 0.0f},  // in the binade above the doubles
+      {"1e-00000000000000000046", nullptr, 0.0f},
+      {double_middle_below + "e308", "F6104", 0.0f},
+      {"-" + double_middle_below.substr(0, 254) + "e308", "F6104", 0.0f},
+      {double_middle_above + "e308", "F6102", 0.0f},
+      {"-" + double_middle_above.substr(0, 253) + "9e308", "F6102", 0.0f},
+      {float_middle_less_one + "." + std::string(210, '9'), nullptr, largest},
+      {"-" + float_middle_less_one + "." + std::string(210, '9'), nullptr, -largest},
+      {float_middle, "F6104", 0.0f},
+      {float_middle + "." + std::string(209, '0') + "1", "F6104", 0.0f},
+      {"-" + float_middle + ".0e0", "F6104", 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_LE(c.text.size(), static_cast<std::size_t>(CONSOLE_ValueChars));
+    const Outcome outcome = read_stream(c.text + "\n", 1);
+    if (c.report == nullptr) {
+      ASSERT_EQ(outcome.status, -1) << FAKE().error;
+      EXPECT_EQ(bits(outcome.values[0]), bits(c.value)) << outcome.values[0];
+    } else {
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(outcome.error, std::string("run-time error ") + c.report + ": READ(CON)");
+    }
+  }
+}
+
 TEST(ReadNumber, PassesOverEmptyAndBlankLines) {
   for (bool device : {true, false}) {
     const Outcome outcome =
