@@ -2,9 +2,12 @@
 // same DAY_Number, DAY_DecimalHour and SOLAR_Angles calls the dialogue makes
 // after its eight answers, and the result record's fields as it prints them.
 // The page calls it in a module of its own, so that a failure report, which
-// ends that module, never ends the dialogue's.
+// ends that module, never ends the dialogue's. Beside it, where the
+// dialogue's own module keeps the answers it stored, so that the page draws
+// the day from the values the program read, whatever their written form.
 #include <span>
 
+#include "dialogue/driver.h"
 #include "dialogue/fixed_field.h"
 #include "solar/calendar.h"
 #include "solar/solar.h"
@@ -39,4 +42,10 @@ extern "C" __attribute__((used)) const Position* HELIO_PositionAt(
   FIXED_Field(position.azimuth, 1, record.last(6));
   position.record[12] = '\0';
   return &position;
+}
+
+/// Where the dialogue keeps the answers it has stored, for the page to read
+/// after each question: eight floats, then the count of answered questions.
+extern "C" __attribute__((used)) const HELIO_Answers* HELIO_Answered() {
+  return &HELIO_StoredAnswers();
 }

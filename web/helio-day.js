@@ -1,35 +1,18 @@
-// The Sun's path over the answered UT day, from the program's own
-// computation: a module of the program of its own, never run, whose
-// HELIO_PositionAt makes the dialogue's calls for one moment. A moment whose
-// computation ends in a failure report gives no point; it ends that module
-// alone, and the next moment gets a fresh one.
+// The Sun's path over the answered UT day, and its sunrise, culmination and
+// sunset, from the program's own computation: a module of the program of
+// its own, never run, whose HELIO_PositionAt makes the dialogue's calls for
+// one moment. A moment whose computation ends in a failure report gives no
+// point; it ends that module alone, and the next moment gets a fresh one.
 (function () {
   'use strict';
 
   const MINUTES_PER_DAY = 24 * 60;
+  const SECONDS_PER_DAY = 24 * 60 * 60;
   const MOST_FAILURES = 10;  // moments that may fail before the day is given up
-
-  // One plain number, as the program reads it and as a person writes one:
-  // a sign, digits with at most one point, an exponent with a letter.
-  const PLAIN = /^\s*[+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?\s*$/;
-
-  // The answer a typed line stores, when it is one plain number: the
-  // nearest double, then the nearest float.
-  function answerOf(line) {
-    if (!PLAIN.test(line)) return null;
-    return Math.fround(Number(line.trim().replace(/[dD]/, 'e')));
-  }
-
-  // The eight answers from the typed lines, or null unless each of the
-  // lines that carried one is one plain number.
-  function answersOf(lines) {
-    const given = lines.filter((line) => line.trim() !== '');
-    if (given.length < 8) return null;
-    const values = given.slice(0, 8).map(answerOf);
-    if (values.some((value) => value === null)) return null;
-    const [latitude, longitude, year, month, day, hour, minutes, seconds] = values;
-    return { latitude, longitude, year, month, day, hour, minutes, seconds };
-  }
+  // Sunrise and sunset as almanacs give them: the upper limb on the horizon
+  // with the standard refraction, when the program's refracted elevation of
+  // the centre is -16 minutes of arc (its refraction at the horizon is 34').
+  const UPPER_LIMB = -16 / 60;
 
   // Takes the program's report and anything else it writes, and reads nothing.
   const silent = {
@@ -63,14 +46,19 @@
     }
   }
 
+  // The answers with the moment a whole number of seconds into the UT day,
+  // given as the dialogue takes it: hour, minutes and seconds.
+  function momentOf(answers, second) {
+    return { ...answers, hour: Math.floor(second / 3600), minutes: Math.floor(second / 60) % 60,
+             seconds: second % 60 };
+  }
+
   // The positions each minute of the UT day of the answers, 0:00 to 24:00.
   async function dayPath(answers) {
     const points = [];
     let failures = 0;
     for (let minute = 0; minute <= MINUTES_PER_DAY; ++minute) {
-      const moment = { ...answers, hour: Math.floor(minute / 60), minutes: minute % 60,
-                       seconds: 0 };
-      const at = await positionAt(moment);
+      const at = await positionAt(momentOf(answers, minute * 60));
       if (at === null) {
         if (++failures > MOST_FAILURES) return null;
         continue;
@@ -80,40 +68,201 @@
     return points;
   }
 
-  // Where the path crosses the horizon, and its highest point.
-  function events(points) {
-    const crossings = [];
-    for (let i = 1; i < points.length; ++i) {
-      const before = points[i - 1].elevation >= 0;
-      const after = points[i].elevation >= 0;
-      if (before !== after) crossings.push({ kind: after ? 'rise' : 'set', minute: points[i].minute });
+  const up = (elevation) => elevation > UPPER_LIMB;
+
+  // The second, between a second on one side of the upper limb's crossing
+  // and one on the other, at which the Sun stands on the later side first.
+  async function crossing(answers, before, after) {
+    const side = up((await positionAt(momentOf(answers, before))).elevation);
+    while (after - before > 1) {
+      const middle = Math.floor((before + after) / 2);
+      const at = await positionAt(momentOf(answers, middle));
+      if (at !== null && up(at.elevation) === side) before = middle;
+      else after = middle;
     }
-    const highest = points.reduce((best, point) => (point.elevation > best.elevation ? point : best));
-    const up = points.filter((point) => point.elevation >= 0).length;
-    return { crossings, highest, always: up === points.length ? 'up' : up === 0 ? 'down' : null };
+    return after;
   }
 
-  function clock(minute) {
-    const two = (n) => String(n).padStart(2, '0');
+  // The highest point near a second, to the second: where the elevation a
+  // minute later stops exceeding the elevation a minute earlier, found by
+  // halving, inside the UT day.
+  async function highestNear(answers, second) {
+    const elevation = async (s) => {
+      const at = await positionAt(momentOf(answers, Math.min(Math.max(s, 0), SECONDS_PER_DAY - 1)));
+      return at === null ? -Infinity : at.elevation;
+    };
+    let low = Math.max(0, second - 60);
+    let high = Math.min(SECONDS_PER_DAY - 1, second + 60);
+    while (high - low > 1) {
+      const middle = Math.floor((low + high) / 2);
+      if (await elevation(middle + 60) > await elevation(middle - 60)) low = middle;
+      else high = middle;
+    }
+    const at = await positionAt(momentOf(answers, high));
+    return { second: high, elevation: at === null ? -Infinity : at.elevation };
+  }
+
+  // Where the upper limb crosses the horizon, to the second, and the day's
+  // highest point, in the order of the UT day; or that the Sun stays up or
+  // down the whole day.
+  async function events(answers, points) {
+    const found = [];
+    const day = points.filter((point) => point.minute < MINUTES_PER_DAY);
+    for (let i = 1; i < points.length; ++i) {
+      const was = up(points[i - 1].elevation);
+      const is = up(points[i].elevation);
+      if (was === is) continue;
+      const second = await crossing(answers, points[i - 1].minute * 60, points[i].minute * 60);
+      if (second < SECONDS_PER_DAY) found.push({ kind: is ? 'rise' : 'set', second });
+    }
+    // The day's highest minute; where it stands at the day's edge, the
+    // highest one inside the day, if the edge's is only the day before's or
+    // the day after's culmination.
+    const highest = (list) => list.reduce((best, p) => (p.elevation > best.elevation ? p : best));
+    let top = await highestNear(answers, highest(day).minute * 60);
+    const inside = day.filter((p, i) => i > 0 && i < day.length - 1 &&
+                                        p.elevation >= day[i - 1].elevation &&
+                                        p.elevation >= day[i + 1].elevation);
+    const atEdge = (s) => s <= 0 || s >= SECONDS_PER_DAY - 1;
+    if (atEdge(top.second) && inside.length > 0) {
+      top = await highestNear(answers, highest(inside).minute * 60);
+    }
+    found.push({ kind: 'top', second: top.second, elevation: top.elevation });
+    found.sort((a, b) => a.second - b.second);
+    const above = day.filter((point) => up(point.elevation)).length;
+    return { events: found,
+             always: found.length === 1 ? (above === day.length ? 'up' : above === 0 ? 'down' : null)
+                                        : null };
+  }
+
+  const two = (n) => String(n).padStart(2, '0');
+
+  // A second of the UT day as the list shows it: rounded to the minute.
+  function clock(second) {
+    const minute = Math.round(second / 60);
+    if (minute >= MINUTES_PER_DAY) return '00:00 UT następnego dnia';
     return two(Math.floor(minute / 60)) + ':' + two(minute % 60) + ' UT';
   }
 
-  // The day's times as the page lists them, in the order of the day.
-  function timesOf(found) {
-    const times = found.crossings.map((crossing) => ({
-      minute: crossing.minute,
-      text: (crossing.kind === 'rise' ? 'Wschód Słońca: ' : 'Zachód Słońca: ') +
-            clock(crossing.minute),
-    }));
-    times.push({ minute: found.highest.minute,
-                 text: 'Górowanie: ' + clock(found.highest.minute) + ', wysokość ' +
-                       found.highest.elevation.toFixed(1) + '°' });
-    times.sort((a, b) => a.minute - b.minute);
-    const lines = times.map((time) => time.text);
+  // The date the answers select, when they select one: whole numbers, a
+  // month of 1 to 12 and a day the month has (February as the program
+  // counts it, 29 days in every fourth year), a year the browser's
+  // calendar holds.
+  function dateOf(answers) {
+    const { year, month, day } = answers;
+    if (!Number.isInteger(year) || year < 1 || year > 9999) return null;
+    if (!Number.isInteger(month) || month < 1 || month > 12) return null;
+    const lengths = [31, year % 4 === 0 ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+    if (!Number.isInteger(day) || day < 1 || day > lengths[month - 1]) return null;
+    return { year, month, day };
+  }
+
+  // The instant of a second of the answered UT day.
+  function instantOf(date, second) {
+    const at = new Date(0);
+    at.setUTCFullYear(date.year, date.month - 1, date.day);
+    at.setUTCHours(0, 0, 0, 0);
+    return new Date(at.getTime() + second * 1000);
+  }
+
+  // What a clock in a time zone shows at an instant: the time, the zone's
+  // short name and, where it is not the UT date's, the date.
+  function zoneClock(instant, zone, date) {
+    const parts = {};
+    const format = new Intl.DateTimeFormat('pl-PL', {
+      timeZone: zone, year: 'numeric', month: '2-digit', day: '2-digit',
+      hour: '2-digit', minute: '2-digit', hourCycle: 'h23', timeZoneName: 'short' });
+    for (const part of format.formatToParts(instant)) parts[part.type] = part.value;
+    const sameDay = Number(parts.day) === date.day && Number(parts.month) === date.month;
+    return parts.hour + ':' + parts.minute + ' ' + parts.timeZoneName +
+           (sameDay ? '' : ' (' + parts.day + '.' + parts.month + ')');
+  }
+
+  // The zone's offset from UT at an instant, in minutes.
+  function offsetOf(instant, zone) {
+    const parts = {};
+    const format = new Intl.DateTimeFormat('en-GB', {
+      timeZone: zone, year: 'numeric', month: 'numeric', day: 'numeric',
+      hour: 'numeric', minute: 'numeric', second: 'numeric', hourCycle: 'h23' });
+    for (const part of format.formatToParts(instant)) parts[part.type] = Number(part.value);
+    const shown = new Date(0);
+    shown.setUTCFullYear(parts.year, parts.month - 1, parts.day);
+    shown.setUTCHours(parts.hour, parts.minute, parts.second, 0);
+    return Math.round((shown.getTime() - Math.floor(instant.getTime() / 1000) * 1000) / 60000);
+  }
+
+  const POLAND = 'Europe/Warsaw';
+  const ownZone = () => Intl.DateTimeFormat().resolvedOptions().timeZone;
+
+  // A minute of the UT day rounded as the list shows it, in UT, in Polish
+  // time and in the user's own zone where that shows another time.
+  function clocks(date, second) {
+    const shown = clock(second);
+    if (!date) return shown;
+    const instant = instantOf(date, Math.round(second / 60) * 60);
+    let text = shown + ', w Polsce ' + zoneClock(instant, POLAND, date);
+    const own = ownZone();
+    if (own && own !== POLAND && offsetOf(instant, own) !== offsetOf(instant, POLAND)) {
+      text += ', u Ciebie ' + zoneClock(instant, own, date);
+    }
+    return text;
+  }
+
+  // A number in Polish prose: a decimal comma, a minus sign.
+  function prose(text) {
+    return text.replace('-', '−').replace('.', ',');
+  }
+
+  // The day's times as the page lists them, in the order of the UT day.
+  function timesOf(found, answers) {
+    const date = answers ? dateOf(answers) : null;
+    const lines = found.events.map((event) => {
+      if (event.kind === 'top') {
+        return 'Górowanie: ' + clocks(date, event.second) + '; wysokość ' +
+               prose(event.elevation.toFixed(1)) + '°';
+      }
+      return (event.kind === 'rise' ? 'Wschód Słońca: ' : 'Zachód Słońca: ') + clocks(date, event.second);
+    });
     if (found.always === 'up') lines.unshift('Tego dnia Słońce nie zachodzi.');
     if (found.always === 'down') lines.unshift('Tego dnia Słońce nie wschodzi.');
     return lines;
   }
 
-  window.HelioDay = { answersOf, positionAt, dayPath, events, timesOf, clock };
+  // What the list says first: that its times are those of one UT day.
+  function headingOf(answers) {
+    const date = dateOf(answers);
+    return date ? 'Doba ' + two(date.day) + '.' + two(date.month) + '.' + date.year +
+                  ' według czasu uniwersalnego (UT), w kolejności tej doby:'
+                : 'Doba UT, którą wybrały odpowiedzi, w kolejności tej doby:';
+  }
+
+  // What an hour given in Polish time is in UT on the answered date:
+  // "21.06.2026: godzina w Polsce − 2 = UT"; on the days the clocks change,
+  // both offsets with the UT hour of the change.
+  function hourHelpOf(answers) {
+    const date = dateOf(answers);
+    if (!date) return null;
+    const offset = (second) => offsetOf(instantOf(date, second), POLAND);
+    const said = (minutes) => {
+      const sign = minutes >= 0 ? '−' : '+';
+      const size = Math.abs(minutes);
+      return sign + ' ' + Math.floor(size / 60) + (size % 60 ? ':' + two(size % 60) : '');
+    };
+    const head = two(date.day) + '.' + two(date.month) + '.' + date.year + ': ';
+    const first = offset(0);
+    const last = offset(SECONDS_PER_DAY - 1);
+    if (first === last) return head + 'godzina w Polsce ' + said(first) + ' = UT';
+    let before = 0;
+    let after = SECONDS_PER_DAY - 1;
+    while (after - before > 1) {
+      const middle = Math.floor((before + after) / 2);
+      if (offset(middle) === first) before = middle;
+      else after = middle;
+    }
+    return head + 'do ' + clock(after).replace(' UT', '') + ' UT godzina w Polsce ' + said(first) +
+           ' = UT, od tej chwili godzina w Polsce ' + said(last) + ' = UT';
+  }
+
+  window.HelioDay = { positionAt, dayPath, events, timesOf, headingOf, hourHelpOf, dateOf, clock,
+                      prose, UPPER_LIMB };
 })();

@@ -17,7 +17,9 @@
 
   // The host of one run, whose keyboard is the run's own: every stream is
   // the page's console. Once the run is abandoned it reads nothing more and
-  // shows nothing, as a console window that was closed.
+  // shows nothing, as a console window that was closed. Each read notes the
+  // question it answers (how many the program had stored before it), and
+  // each write is told to the run's wrote(stream, bytes).
   function of(run, terminal, holder) {
     return {
       isDevice: () => true,
@@ -25,8 +27,9 @@
         if (run.abandoned) return new Promise(() => {});
         if (run.firstRead === null) run.firstRead = performance.now();
         const answer = run.keyboard.read(capacity);
+        const question = run.answered();
         const note = (got) => {
-          run.reads.push({ asked: capacity, got: Array.from(got.bytes) });
+          run.reads.push({ asked: capacity, got: Array.from(got.bytes), question });
           return got;
         };
         return answer instanceof Promise ? answer.then(note) : note(answer);
@@ -36,6 +39,7 @@
           (stream === 2 ? run.stderr : run.stdout).push(bytes.slice());
           terminal.write(bytes);
           holder.scrollLeft = 0;  // the questions stand at the left
+          run.wrote(stream, bytes);
         }
         return { count: bytes.length, error: '' };
       },
@@ -58,12 +62,28 @@
     return { elevation, azimuth, line, shown: [line.slice(0, 5).trim(), line.slice(5, 11).trim()] };
   }
 
-  // A failure report's code, explained in Polish from the program's tables.
-  function explanationOf(stderr) {
-    const found = /run-time error ([FM]\d{4})/.exec(text(stderr));
-    const known = found && window.HELIO_FAILURES[found[1]];
-    return known ? 'Błąd ' + found[1] + ' („' + known.message + '”): ' + known.polish + '.' : '';
+  // The code of a failure report, and its lines as the program wrote them.
+  function reportOf(stderr) {
+    const written = text(stderr);
+    const found = /run-time error ([FM]\d{4})/.exec(written);
+    return { code: found ? found[1] : null,
+             lines: written.split('\r\n').map((line) => line.trim()).filter((line) => line !== '') };
   }
 
-  window.HelioHost = { of, printedAngles, explanationOf };
+  // A failure report's code explained in Polish from the program's tables,
+  // with the page's own words where the console's do not fit a page: the
+  // question it came from (or the computation after the last answer), what
+  // went wrong, and what to do next.
+  function explanationOf(stderr, question) {
+    const { code } = reportOf(stderr);
+    const known = code && window.HELIO_FAILURES[code];
+    if (!known) return '';
+    const where = code.startsWith('F') && question
+      ? ' przy pytaniu „' + question + '”'
+      : ' w obliczeniu po ostatniej odpowiedzi';
+    return 'Błąd ' + code + ' („' + known.message + '”)' + where + ' – ' + (known.page || known.polish) +
+           '. Kliknij „Uruchom ponownie” i odpowiedz na pytania jeszcze raz.';
+  }
+
+  window.HelioHost = { of, printedAngles, reportOf, explanationOf, text };
 })();

@@ -28,16 +28,22 @@ constexpr std::string_view result_heading[] = {
     "Kat elewacyjny oraz azymut Slonca",
 };
 
+HELIO_Answers stored = {};
+
 void ask(std::string_view question, float& answer) {
   CONSOLE_Text(question);
   CONSOLE_ReadNumber(answer);
+  stored.value[stored.count++] = answer;
 }
 
 }  // namespace
 
+const HELIO_Answers& HELIO_StoredAnswers() { return stored; }
+
 void HELIO_Finder() {
   PLATFORM_Start();
   CONSOLE_Open();
+  stored = {};  // a run of its own, where the dialogue runs more than once
 
   // A question answered with a null value leaves its variable at 0.0.
   float latitude = 0.0f;

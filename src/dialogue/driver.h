@@ -7,4 +7,14 @@
 /// stop (status 0) or a failure report (status 1).
 [[noreturn]] void HELIO_Finder();
 
+/// The answers the dialogue has stored so far, as its variables hold them
+/// straight after each read: latitude, longitude, year, month, day of the
+/// month, hour, minutes, seconds; count says how many questions are
+/// answered. The web build hands them to its page.
+struct HELIO_Answers {
+  float value[8];
+  int count;
+};
+const HELIO_Answers& HELIO_StoredAnswers();
+
 #endif  // HELIO_DIALOGUE_DRIVER_H_

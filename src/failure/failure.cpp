@@ -17,7 +17,7 @@ struct Message {
 };
 
 constexpr Message messages[] = {
-#define FAILURE_CONSOLE(name, number, message, manual, polish) \
+#define FAILURE_CONSOLE(name, number, message, manual, polish, ...) \
   {FAILURE_Console::name, message},
 #include "failure/console_failures.inc"
 #undef FAILURE_CONSOLE

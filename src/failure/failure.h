@@ -10,7 +10,7 @@
 
 /// A failed console read or write; the value is the report's number.
 enum class FAILURE_Console {
-#define FAILURE_CONSOLE(name, number, message, manual, polish) name = number,
+#define FAILURE_CONSOLE(name, number, message, manual, polish, ...) name = number,
 #include "failure/console_failures.inc"
 #undef FAILURE_CONSOLE
 };

@@ -28,7 +28,7 @@ inline bool FUZZ_Arrangement(std::uint8_t flags) {
 /// The message line of a console failure number; empty for one the
 /// program does not have.
 inline std::string FUZZ_ConsoleMessage(int wanted) {
-#define FAILURE_CONSOLE(name, number, message, manual, polish) \
+#define FAILURE_CONSOLE(name, number, message, manual, polish, ...) \
   if (wanted == number) return message;
 #include "failure/console_failures.inc"
 #undef FAILURE_CONSOLE

@@ -44,24 +44,25 @@ _FAILURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 
 
 def explanations():
-    """What the page says below the status after each failure report: the
-    code, the report's message and the Polish words, as the program's
-    failure tables give them."""
+    """The words the page explains each failure report with, as the
+    program's failure tables give them: the report's message, the Polish
+    explanation, and the page's own where the tables give one."""
     found = {}
     with open(os.path.join(_FAILURES, "console_failures.inc"), encoding="utf-8") as rows:
         for row in rows:
-            match = re.match(r'^FAILURE_CONSOLE\(\w+, (\d+), "((?:[^"\\]|\\.)*)", "[^"]*", "([^"]*)"\)$',
-                             row.rstrip("\n"))
+            match = re.match(r'^FAILURE_CONSOLE\(\w+, (\d+), "((?:[^"\\]|\\.)*)", "[^"]*", "([^"]*)"'
+                             r'(?:, "([^"]*)")?\)$', row.rstrip("\n"))
             if match:
-                found["F" + match.group(1)] = (match.group(2).replace('\\"', '"'), match.group(3))
+                found["F" + match.group(1)] = {"message": match.group(2).replace('\\"', '"'),
+                                               "polish": match.group(3), "page": match.group(4) or ""}
     with open(os.path.join(_FAILURES, "math_failures.inc"), encoding="utf-8") as rows:
         for row in rows:
             match = re.match(r'^FAILURE_[A-Z]+\(\w+, (\d+), "[^"]*", "([^"]*)", "[^"]*", "([^"]*)"\)$',
                              row.rstrip("\n"))
             if match:
-                found["M" + match.group(1)] = (match.group(2), match.group(3))
-    return {code: "Błąd %s („%s”): %s." % (code, message, polish)
-            for code, (message, polish) in found.items()}
+                found["M" + match.group(1)] = {"message": match.group(2), "polish": match.group(3),
+                                               "page": ""}
+    return found
 
 
 def main():

@@ -60,7 +60,7 @@ TEST(FailureRead, EachFailureShowsItsNumberAndMessage) {
     const char* message;
   };
   const Row rows[] = {
-#define FAILURE_CONSOLE(name, number, message, manual, polish) \
+#define FAILURE_CONSOLE(name, number, message, manual, polish, ...) \
   {FAILURE_Console::name, #number, message},
 #include "failure/console_failures.inc"
 #undef FAILURE_CONSOLE

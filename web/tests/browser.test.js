@@ -34,10 +34,12 @@ const latin1 = (numbers) => Buffer.from(numbers).toString('latin1');
 
 // A page of its own for each case, with what it asked the network for and
 // every error it raised.
-async function openPage(browser, url, viewport) {
+async function openPage(browser, url, options = {}) {
   // From a file the page needs no network at all.
   const context = await browser.newContext({ offline: url.startsWith('file:'),
-                                             ...(viewport ? { viewport } : {}) });
+                                             timezoneId: options.timezoneId || 'Europe/Warsaw',
+                                             ...(options.viewport ? { viewport: options.viewport } : {}) });
+  await context.addInitScript(recordAnnouncements);
   const page = await context.newPage();
   const seen = { requests: [], errors: [] };
   page.on('request', (request) => seen.requests.push(request.url()));
@@ -47,6 +49,32 @@ async function openPage(browser, url, viewport) {
   return { page, seen, context };
 }
 
+// What a screen reader is told, in order: every text added inside a live
+// region (one not switched off), with the region's id.
+function recordAnnouncements() {
+  window.announced = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const live = (node) => {
+      for (let at = node; at && at.nodeType === 1; at = at.parentElement) {
+        const polite = at.getAttribute('aria-live');
+        if (polite === 'off') return null;
+        if (polite || ['log', 'status', 'alert'].includes(at.getAttribute('role'))) return at;
+      }
+      return null;
+    };
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        const target = change.target.nodeType === 1 ? change.target : change.target.parentElement;
+        const region = live(target);
+        if (!region) continue;
+        const text = change.type === 'characterData' ? change.target.textContent
+          : Array.from(change.addedNodes).map((node) => node.textContent).join('');
+        if (text.trim() !== '') window.announced.push({ region: region.id || region.className, text });
+      }
+    }).observe(document.body, { childList: true, characterData: true, subtree: true });
+  });
+}
+
 async function waitForRow(page, row) {
   await page.waitForFunction((wanted) => {
     const rows = window.helioPage.screen();
@@ -54,11 +82,14 @@ async function waitForRow(page, row) {
   }, row.trimEnd(), { timeout: 10000 });
 }
 
+// Each answer a line, or a list of lines typed at the same question.
 async function typeAnswers(page, answers) {
   for (let i = 0; i < answers.length; ++i) {
     await waitForRow(page, expectedQuestion(i));
-    await page.keyboard.type(answers[i]);
-    await page.keyboard.press('Enter');
+    for (const line of [].concat(answers[i])) {
+      await page.keyboard.type(line);
+      await page.keyboard.press('Enter');
+    }
   }
 }
 
@@ -106,7 +137,8 @@ test('the README example: the native screen, bytes and status', async ({ page, s
   assert.equal(run.reads.length, 8, 'one read a question');
   const outside = seen.requests.filter((url) => !url.startsWith(pageFolder));
   assert.deepEqual(outside, [], 'requests outside the page folder');
-  assert.equal(await page.textContent('#status'), 'Program zakończył pracę, kod wyjścia 0.');
+  assert.equal(await page.textContent('#status'),
+               'Program zakończył działanie, kod wyjścia 0. Aby zacząć od nowa, wybierz „Uruchom ponownie”.');
   await page.screenshot({ path: path.join(artifacts, 'browser-readme.png'), fullPage: true });
 });
 
@@ -115,8 +147,8 @@ test('ab cd: not a number, F6103', async ({ page }) => {
   await page.keyboard.type('ab cd');
   await page.keyboard.press('Enter');
   sameSession(await finishedRun(page), 'ab cd');
-  assert.equal(await page.textContent('#status'),
-               'Program zakończył pracę z błędem, kod wyjścia 1.');
+  assert.match(await page.textContent('#status'),
+               /^Program zakończył działanie z błędem, kod wyjścia 1\. Aby zacząć od nowa/);
 });
 
 test('a line of 140 characters: F6407, read 132 bytes at a time', async ({ page }) => {
@@ -191,7 +223,8 @@ test('the sky dial draws the printed elevation and azimuth', async ({ page }) =>
   const elevation = 90 - Math.hypot(sun.x, sun.y) / sun.horizon * 90;
   assert.ok(Math.abs(azimuth - 216.4) < 1e-9, 'azimuth drawn ' + azimuth);
   assert.ok(Math.abs(elevation - 57.2) < 1e-9, 'elevation drawn ' + elevation);
-  assert.match(await page.textContent('#dial-caption'), /wysokość 57\.2°, azymut 216\.4°/);
+  assert.equal(await page.textContent('#dial-caption'),
+               'Słońce nad horyzontem: wysokość 57,2°, azymut 216,4° (liczony od północy przez wschód).');
 });
 
 test('copy the session: the screen rows with CR LF', async ({ page, context }) => {
@@ -216,6 +249,8 @@ async function waitForSpoken(page, text) {
   return page.locator('#terminal').ariaSnapshot();
 }
 
+const announced = (page) => page.evaluate(() => window.announced);
+
 test('a screen reader hears each question, the result and the status', async ({ page }) => {
   await waitForSpoken(page, expectedQuestion(0).trim());
   for (let i = 0; i < expected.answers.length; ++i) {
@@ -225,12 +260,62 @@ test('a screen reader hears each question, the result and the status', async ({ 
     if (i + 1 < expected.answers.length) await waitForSpoken(page, expectedQuestion(i + 1).trim());
   }
   await finishedRun(page);
-  assert.match(await waitForSpoken(page, '57.2 216.4'), /57\.2 216\.4/);
+  const terminalTree = await waitForSpoken(page, '57.2 216.4');
+  assert.match(terminalTree, /57\.2 216\.4/);
+  assert.match(terminalTree, /Podaj szerokosc geograficzna/);
+  assert.doesNotMatch(terminalTree, /---|\*\*\*/, 'decorative rows are left out');
+  await page.waitForFunction(() => window.helioPage.runs[0].day !== null, null, { timeout: 20000 });
   const tree = await page.locator('body').ariaSnapshot();
-  assert.match(tree, /textbox "Odpowiedź dla programu"/);
-  assert.match(tree, /status: Program zakończył pracę, kod wyjścia 0\./);
-  assert.match(tree, /img "Słońce nad horyzontem: wysokość 57\.2°, azymut 216\.4°/);
+  assert.match(tree, /textbox "Program zakończył działanie i nie czyta już odpowiedzi; „Uruchom ponownie” zaczyna go od nowa \(klawisz Tab\)"/);
+  assert.match(tree, /img "Słońce nad horyzontem: wysokość 57,2°, azymut 216,4°/);
+  assert.match(tree, /listitem: "Wschód Słońca: 02:14 UT, w Polsce 04:14 CEST"/);
+  // One announcement an event, in the order the page shows them, each once.
+  const heard = await announced(page);
+  assert.ok(heard.every((said) => said.region === 'announcements'), 'one live region: ' +
+            JSON.stringify(heard.filter((said) => said.region !== 'announcements')));
+  const texts = heard.map((said) => said.text);
+  const questions = expected.screen.filter((row) => row.startsWith(' Podaj')).map((row) => row.trim());
+  assert.deepEqual(texts, [
+    'PROGRAM HELIO_Finder ver. 1.0. Oblicza polozenie Slonca dla czasu uniwersalnego. ' +
+      'Autor: projekt HELIO_Finder. e-mail: helio-finder@example.org. https://helio-finder.example.org',
+    ...questions.slice(0, 6), '21.06.2004: godzina w Polsce − 2 = UT', ...questions.slice(6),
+    'Polozenie slonca: Kat elewacyjny oraz azymut Slonca 57.2 216.4 Stop - Program terminated.',
+    'Program zakończył działanie, kod wyjścia 0. Aby zacząć od nowa, wybierz „Uruchom ponownie”.',
+    'Słońce nad horyzontem: wysokość 57,2°, azymut 216,4° (liczony od północy przez wschód). ' +
+      'Doba 21.06.2004 według czasu uniwersalnego (UT), w kolejności tej doby: ' +
+      'Wschód Słońca: 02:14 UT, w Polsce 04:14 CEST. ' +
+      'Górowanie: 10:38 UT, w Polsce 12:38 CEST; wysokość 61,2°. ' +
+      'Zachód Słońca: 19:01 UT, w Polsce 21:01 CEST.',
+  ]);
+  // Typing now reaches nothing: said once, whatever is typed.
+  await page.keyboard.type('12');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((count) => window.announced.length > count, heard.length);
+  await page.keyboard.type('3');
+  await page.waitForTimeout(200);
+  assert.deepEqual((await announced(page)).slice(heard.length).map((said) => said.text),
+                   ['Program zakończył działanie i nie czyta już odpowiedzi. Aby zacząć od nowa, ' +
+                    'wybierz „Uruchom ponownie”.']);
+  assert.equal(await page.evaluate(() => window.helioPage.runs.length), 1);
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'again', 'Tab reaches run again');
 });
+
+test('a screen reader hears a failure: the report, then its explanation, then the status',
+  async ({ page }) => {
+    await waitForRow(page, expectedQuestion(0));
+    await page.keyboard.type('ab cd');
+    await page.keyboard.press('Enter');
+    await finishedRun(page);
+    const texts = (await announced(page)).map((said) => said.text);
+    const explanation = await page.textContent('#explanation');
+    assert.deepEqual(texts.slice(1), [
+      'Podaj szerokosc geograficzna:',
+      'run-time error F6103: READ(CON) - answer is not a number',
+      explanation,
+      'Program zakończył działanie z błędem, kod wyjścia 1. Aby zacząć od nowa, wybierz „Uruchom ponownie”.',
+    ]);
+  });
 
 test('Tab leaves the terminal for the buttons, and types nothing', async ({ page }) => {
   await waitForRow(page, expectedQuestion(0));
@@ -274,47 +359,99 @@ test('start over mid-dialogue: a fresh run, and the earlier one kept', async ({ 
   assert.equal(await page.evaluate(() => window.helioPage.runs[0].status), null, 'abandoned');
 });
 
-for (const [width, height] of [[375, 667], [360, 640], [1920, 1080]]) {
-  test('at ' + width + ' x ' + height + ': no wider than the screen, the first question in view',
+// The terminal's text and the page's as a phone shows them: 12 px or more
+// in the terminal, 14 px or more elsewhere, nothing wider than the screen
+// or cut off; 80 columns at 15 px again on a wide screen.
+async function layoutOf(page) {
+  return page.evaluate(() => {
+    const rows = Array.from(document.querySelectorAll('#terminal .xterm-rows > div'));
+    const row = rows.find((line) => line.textContent.includes('Podaj szerokosc')) || rows[0];
+    const box = row.getBoundingClientRect();
+    const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    const holder = document.getElementById('terminal-box');
+    const texts = Array.from(document.querySelectorAll('body :is(h1, h2, p, li, button, code, pre, span)'))
+      .filter((node) => !node.closest('#terminal') && !node.closest('.visually-hidden') &&
+                        node.getClientRects().length > 0)
+      .map((node) => parseFloat(getComputedStyle(node).fontSize));
+    return { width: document.documentElement.scrollWidth, inner: window.innerWidth,
+             top: box.top, bottom: box.bottom, height: window.innerHeight,
+             left: screen.left, right: screen.right, room: holder.clientWidth, scrolls: holder.scrollWidth,
+             font: parseFloat(getComputedStyle(row).fontSize), columns: window.helioPage.columns(),
+             smallestText: Math.min(...texts) };
+  });
+}
+
+for (const [width, height] of [[320, 568], [360, 640], [375, 667], [1920, 1080]]) {
+  test('at ' + width + ' x ' + height + ': legible, nothing cut off, the first question in view',
     async ({ page }) => {
       await waitForRow(page, expectedQuestion(0));
-      const seen = await page.evaluate(() => {
-        const row = Array.from(document.querySelectorAll('#terminal .xterm-rows > div'))
-          .find((line) => line.textContent.includes('Podaj szerokosc'));
-        const box = row.getBoundingClientRect();
-        const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
-        const holder = document.getElementById('terminal-box');
-        return { width: document.documentElement.scrollWidth, inner: window.innerWidth,
-                 top: box.top, bottom: box.bottom, right: box.right, height: window.innerHeight,
-                 columns: screen.width, room: holder.clientWidth, scrolls: holder.scrollWidth,
-                 font: parseFloat(getComputedStyle(row).fontSize) };
-      });
+      const seen = await layoutOf(page);
       assert.ok(seen.width <= seen.inner, 'document ' + seen.width + ' px wide');
       assert.ok(seen.top >= 0 && seen.bottom <= seen.height, 'the first question at ' + seen.top);
-      assert.ok(seen.right <= seen.inner, 'the question cut at the right');
-      assert.ok(seen.font >= 7, 'font of ' + seen.font + ' px');
-      assert.ok(seen.columns <= seen.room || seen.scrolls > seen.room, 'every column reachable');
-      await page.screenshot({ path: path.join(artifacts, 'browser-' + width + 'x' + height + '.png') });
+      assert.ok(seen.left >= 0 && seen.right <= seen.inner, 'the terminal cut at ' + seen.right);
+      assert.ok(seen.scrolls <= seen.room, 'the terminal scrolls sideways');
+      assert.ok(seen.font >= 12, 'terminal font of ' + seen.font + ' px');
+      assert.ok(seen.smallestText >= 14, 'page text of ' + seen.smallestText + ' px');
+      if (width > 1000) assert.deepEqual([seen.font, seen.columns], [15, 80]);
+      // The whole session, its long lines continued on the next row, reads
+      // and copies as the program wrote it.
+      await typeAnswers(page, expected.answers);
+      const run = await finishedRun(page);
+      assert.deepEqual(trimmed(run.screen), expected.screen);
+      assert.ok((await layoutOf(page)).scrolls <= seen.room, 'the finished session scrolls sideways');
+      await page.screenshot({ path: path.join(artifacts, 'browser-' + width + 'x' + height + '.png'),
+                              fullPage: true });
     }, { viewport: { width, height } });
 }
 
-// Each report with the Polish words of the failure tables.
-for (const [name, answers, code] of [['ab cd', ['ab cd'], 'F6103'],
-                                     ['140 characters', ['5'.repeat(140)], 'F6407'],
-                                     ['a year of 1e36', ['52.25', '21', '1e36', '6', '21', '12', '0', '0'],
-                                      'M6104']]) {
+test('from a phone\'s width to a wide window: the terminal grows back', async ({ page }) => {
+  await waitForRow(page, expectedQuestion(0));
+  const narrow = await layoutOf(page);
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.waitForFunction(() => window.helioPage.columns() === 80);
+  const wide = await layoutOf(page);
+  assert.ok(narrow.columns < 80 && narrow.font >= 12, 'narrow ' + JSON.stringify(narrow));
+  assert.deepEqual([wide.font, wide.columns], [15, 80]);
+  assert.deepEqual(trimmed(await page.evaluate(() => window.helioPage.screen())),
+                   expected.screen.slice(0, 8));
+}, { viewport: { width: 360, height: 640 } });
+
+// Each report with the words of the failure tables: the question it came
+// from, the page's own words where the console's do not fit, and what to do.
+function explanationFor(code, question) {
+  const words = expected.explanations[code];
+  const where = question ? ' przy pytaniu „' + question + '”' : ' w obliczeniu po ostatniej odpowiedzi';
+  return 'Błąd ' + code + ' („' + words.message + '”)' + where + ' – ' + (words.page || words.polish) +
+         '. Kliknij „Uruchom ponownie” i odpowiedz na pytania jeszcze raz.';
+}
+
+for (const [name, answers, code, question] of [
+  ['ab cd', ['ab cd'], 'F6103', 'Podaj szerokosc geograficzna:'],
+  ['140 characters', ['5'.repeat(140)], 'F6407', 'Podaj szerokosc geograficzna:'],
+  ['16#34 as the year', ['52.25', '21', '16#34'], 'F6103', 'Podaj rok:'],
+  ['a year of 1e36', ['52.25', '21', '1e36', '6', '21', '12', '0', '0'], 'M6104', null]]) {
   test('a failure explained in Polish: ' + name, async ({ page }) => {
     await typeAnswers(page, answers);
     await finishedRun(page);
-    assert.equal(await page.textContent('#explanation'), expected.explanations[code]);
+    assert.equal(await page.textContent('#explanation'), explanationFor(code, question));
   });
 }
 
 test('a failure explained in Polish: Ctrl-D', async ({ page }) => {
-  await waitForRow(page, expectedQuestion(0));
+  await typeAnswers(page, expected.answers.slice(0, 3));
+  await waitForRow(page, expectedQuestion(3));
   await page.keyboard.press('Control+D');
   await finishedRun(page);
-  assert.equal(await page.textContent('#explanation'), expected.explanations.F6501);
+  assert.equal(await page.textContent('#explanation'), explanationFor('F6501', 'Podaj miesiac:'));
+});
+
+test('no explanation the page gives speaks of a console or a terminal', async ({ page }) => {
+  const words = await page.evaluate(() => window.HELIO_FAILURES);
+  assert.deepEqual(Object.keys(words).sort(), Object.keys(expected.explanations).sort());
+  for (const [code, { polish, page: own }] of Object.entries(words)) {
+    assert.doesNotMatch(own || polish, /konsol|terminal/i, code);
+  }
+  assert.ok(words.F6407.page && words.F6501.page, 'the page\'s own words for F6407 and F6501');
 });
 
 // The page's own moves with its keys, as a table: what is pressed at the
@@ -330,6 +467,11 @@ const keyCases = [
   { name: 'Ctrl-D on an empty line is the end of input', keys: ['Control+D'], reads: [''], status: 1 },
   { name: 'Ctrl-Z ends the input as the last character of a line', keys: ['Control+Z', 'Enter'],
     reads: ['\x1a\r\n'], status: 1 },
+  { name: 'arrow, Home, End and Delete keys add nothing to the answer',
+    keys: ['type:52', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'Home', 'End', 'Delete',
+           'type:.25', 'Enter'], reads: ['52.25\r\n'], row: '52.25' },
+  { name: 'Ctrl-H takes back a character, as Backspace does',
+    keys: ['type:52.29', 'Control+H', 'type:5', 'Enter'], reads: ['52.25\r\n'], row: '52.25' },
 ];
 for (const c of keyCases) {
   test('keys: ' + c.name, async ({ page }) => {
@@ -380,9 +522,9 @@ test('the dial: Polish directions, readable labels, rings, and the Sun in each q
     });
     assert.ok(drawn.fonts.every((size) => size >= 14), 'label sizes ' + drawn.fonts);
     assert.deepEqual(Object.fromEntries(Object.entries(drawn.directions).map(([k, v]) => [k, v.title])),
-                     { Pn: 'Północ', Wsch: 'Wschód', Pd: 'Południe', Zach: 'Zachód' });
-    assert.ok(drawn.directions.Pn.y < 0 && drawn.directions.Pd.y > 0, 'north up, south down');
-    assert.ok(drawn.directions.Wsch.x > 0 && drawn.directions.Zach.x < 0, 'east right, west left');
+                     { 'Pn.': 'Północ', 'Wsch.': 'Wschód', 'Pd.': 'Południe', 'Zach.': 'Zachód' });
+    assert.ok(drawn.directions['Pn.'].y < 0 && drawn.directions['Pd.'].y > 0, 'north up, south down');
+    assert.ok(drawn.directions['Wsch.'].x > 0 && drawn.directions['Zach.'].x < 0, 'east right, west left');
     assert.ok(drawn.horizon >= 0.75 * drawn.outer, 'the sky above the horizon has most of the dial');
     const radius = (e) => (e >= 0 ? drawn.horizon * (90 - e) / 90
                                   : drawn.horizon + (drawn.outer - drawn.horizon) * -e / 90);
@@ -391,9 +533,9 @@ test('the dial: Polish directions, readable labels, rings, and the Sun in each q
       const azimuth = (Math.atan2(m.x, -m.y) * 180 / Math.PI + 360) % 360;
       assert.ok(Math.abs(azimuth - m.azimuth) < 1e-9, 'azimuth ' + m.azimuth + ' drawn ' + azimuth);
       assert.ok(Math.abs(Math.hypot(m.x, m.y) - radius(m.elevation)) < 1e-9, 'elevation ' + m.elevation);
-      const side = m.azimuth > 0 && m.azimuth < 180 ? 'Wsch' : m.azimuth > 180 ? 'Zach' : null;
+      const side = m.azimuth > 0 && m.azimuth < 180 ? 'Wsch.' : m.azimuth > 180 ? 'Zach.' : null;
       if (side) assert.ok(Math.sign(m.x) === Math.sign(drawn.directions[side].x), side + ' side');
-      const end = m.azimuth > 90 && m.azimuth < 270 ? 'Pd' : m.azimuth !== 90 ? 'Pn' : null;
+      const end = m.azimuth > 90 && m.azimuth < 270 ? 'Pd.' : m.azimuth !== 90 ? 'Pn.' : null;
       if (end) assert.ok(Math.sign(m.y) === Math.sign(drawn.directions[end].y), end + ' side');
     }
   });
@@ -405,34 +547,80 @@ test('the moment now in UT stands beside the questions', async ({ page }) => {
 });
 
 // The day's path from the program's own computation.
-async function dayOf(page, answers) {
+async function dayOf(page, answers, index = 0) {
   await typeAnswers(page, answers);
-  await finishedRun(page);
-  await page.waitForFunction(() => window.helioPage.runs[0].day !== null, null, { timeout: 20000 });
-  return page.evaluate(() => {
-    const day = window.helioPage.runs[0].day;
+  await finishedRun(page, index);
+  await page.waitForFunction((at) => window.helioPage.runs[at].day !== null, index, { timeout: 20000 });
+  return page.evaluate((at) => {
+    const run = window.helioPage.runs[at];
+    const day = run.day;
     return { drawn: day.drawn, lines: day.lines || [day.said], count: day.points ? day.points.length : 0,
-             noon: day.points ? day.points[720] : null,
+             noon: day.points ? day.points[720] : null, events: day.events, answers: run.answers,
              marks: document.querySelectorAll('#dial .hour').length,
+             heading: document.getElementById('day-heading').textContent,
+             notes: Array.from(document.querySelectorAll('#notes li')).map((li) => li.textContent),
              shown: Array.from(document.querySelectorAll('#day-times li')).map((li) => li.textContent) };
-  });
+  }, index);
 }
 
-test('the day\'s path: the README example, with sunrise, culmination and sunset', async ({ page }) => {
-  const day = await dayOf(page, expected.answers);
-  assert.equal(day.drawn, true, day.lines.join(' / '));
-  assert.equal(day.count, 24 * 60 + 1);
-  assert.equal(day.marks, 25, 'a mark every full hour');
-  assert.equal(day.noon.elevation.toFixed(1), '57.2');
-  assert.equal(day.noon.azimuth.toFixed(1), '216.4');
-  assert.deepEqual(day.shown, day.lines);
-  const [rise, top, set] = day.lines;
-  const minute = (line) => { const [, h, m] = /(\d\d):(\d\d) UT/.exec(line); return 60 * h + Number(m); };
-  assert.match(rise, /^Wschód Słońca: 02:\d\d UT$/);
-  assert.match(top, /^Górowanie: 10:\d\d UT, wysokość 61\.\d°$/);
-  assert.match(set, /^Zachód Słońca: 18:\d\d UT$/);
-  assert.ok(Math.abs((minute(rise) + minute(set)) / 2 - minute(top)) <= 5, 'noon half-way ' + day.lines);
-});
+const README_DAY = ['Wschód Słońca: 02:14 UT, w Polsce 04:14 CEST',
+                    'Górowanie: 10:38 UT, w Polsce 12:38 CEST; wysokość 61,2°',
+                    'Zachód Słońca: 19:01 UT, w Polsce 21:01 CEST'];
+const README_VALUES = { latitude: 52.25, longitude: 21, year: 2004, month: 6, day: 21, hour: 12,
+                        minutes: 0, seconds: 0 };
+
+// Each listed time against the program's own positions, second by second
+// around it: a sunrise or sunset is the first second on the far side of
+// the upper limb's -16', rounded to the minute; a culmination the highest.
+async function checkTimes(page, answers, events) {
+  const found = await page.evaluate(async ({ a, list }) => {
+    const at = async (second) => (await HelioDay.positionAt({ ...a, hour: Math.floor(second / 3600),
+      minutes: Math.floor(second / 60) % 60, seconds: second % 60 })).elevation;
+    const seen = [];
+    for (const event of list) {
+      const from = Math.max(0, event.second - 180);
+      const to = Math.min(86399, event.second + 180);
+      const elevations = [];
+      for (let second = from; second <= to; ++second) elevations.push(await at(second));
+      if (event.kind === 'top') {
+        const highest = Math.max(...elevations);
+        const first = from + elevations.indexOf(highest);
+        const last = from + elevations.lastIndexOf(highest);
+        seen.push({ kind: 'top', minutes: [Math.round(first / 60), Math.round(last / 60)] });
+      } else {
+        const up = (e) => e > -16 / 60;
+        const i = elevations.findIndex((e, k) => k > 0 && up(e) !== up(elevations[k - 1]));
+        seen.push({ kind: event.kind, second: from + i, rises: up(elevations[i]) });
+      }
+    }
+    return seen;
+  }, { a: answers, list: events });
+  for (let i = 0; i < events.length; ++i) {
+    const event = events[i];
+    const mine = found[i];
+    if (event.kind === 'top') {
+      const minute = Math.round(event.second / 60);
+      assert.ok(minute >= mine.minutes[0] && minute <= mine.minutes[1],
+                'culmination at minute ' + minute + ', highest ' + mine.minutes);
+    } else {
+      assert.equal(event.second, mine.second, event.kind + ' to the second');
+      assert.equal(mine.rises, event.kind === 'rise');
+    }
+  }
+}
+
+test('the day\'s path: the README example, with the almanac\'s sunrise, culmination and sunset',
+  async ({ page }) => {
+    const day = await dayOf(page, expected.answers);
+    assert.equal(day.drawn, true, day.lines.join(' / '));
+    assert.equal(day.count, 24 * 60 + 1);
+    assert.equal(day.marks, 25, 'a mark every full hour');
+    assert.equal(day.noon.elevation.toFixed(1), '57.2');
+    assert.equal(day.noon.azimuth.toFixed(1), '216.4');
+    assert.deepEqual(day.shown, README_DAY);
+    assert.equal(day.heading, 'Doba 21.06.2004 według czasu uniwersalnego (UT), w kolejności tej doby:');
+    await checkTimes(page, README_VALUES, day.events);
+  });
 
 for (const [month, line] of [['6', 'Tego dnia Słońce nie zachodzi.'], ['12', 'Tego dnia Słońce nie wschodzi.']]) {
   test('the day\'s path at 78 N in month ' + month + ': ' + line, async ({ page }) => {
@@ -440,6 +628,28 @@ for (const [month, line] of [['6', 'Tego dnia Słońce nie zachodzi.'], ['12', '
     assert.equal(day.drawn, true);
     assert.equal(day.lines[0], line);
     assert.ok(day.lines.every((text) => !/Wschód Słońca|Zachód Słońca/.test(text)));
+  });
+}
+
+// The list keeps the order of the UT day, wherever the place; no time is
+// 24:00; each time agrees with the program's positions.
+for (const [name, answers, kinds] of [
+  ['Sydney in January', ['-33.87', '151.21', '2004', '1', '15', '2', '0', '0'], ['top', 'set', 'rise']],
+  ['longitude 180 at the equinox', ['0', '180', '2004', '9', '22', '0', '0', '0'], null],
+  ['longitude -180 in December', ['40', '-180', '2004', '12', '1', '0', '0', '0'], null],
+  ['Tromsø at the winter solstice', ['69.65', '18.96', '2004', '12', '21', '11', '0', '0'], null]]) {
+  test('the day\'s times in the order of the UT day: ' + name, async ({ page }) => {
+    const day = await dayOf(page, answers);
+    assert.equal(day.drawn, true);
+    assert.match(day.heading, /^Doba \d\d\.\d\d\.2004 według czasu uniwersalnego \(UT\)/);
+    const seconds = day.events.map((event) => event.second);
+    assert.deepEqual(seconds, [...seconds].sort((a, b) => a - b), 'in the order of the day');
+    assert.ok(seconds.every((second) => second >= 0 && second < 86400));
+    assert.ok(day.lines.every((line) => !/24:00/.test(line)), day.lines.join(' / '));
+    if (kinds) assert.deepEqual(day.events.map((event) => event.kind), kinds);
+    const [latitude, longitude, year, month, date] = answers.map(Number);
+    await checkTimes(page, { latitude, longitude, year, month, day: date, hour: 0, minutes: 0, seconds: 0 },
+                     day.events);
   });
 }
 
@@ -458,10 +668,228 @@ test('a moment whose computation fails gives no point, and ends no other module'
   sameSession(await finishedRun(page), 'readme');
 });
 
-test('the day\'s path is drawn only from plain numbers', async ({ page }) => {
-  const day = await dayOf(page, ['52.25 N'].concat(expected.answers.slice(1)));
-  assert.equal(day.drawn, false);
-  assert.match(day.lines[0], /nie każda odpowiedź jest jedną zwykłą liczbą/);
+// Every written form the program accepts draws the day from the values it
+// stored; the page reads no typed line itself.
+for (const [name, at, written] of [
+  ['an exponent with D', 0, '5.225d1'], ['a repeat count', 1, '3*21'],
+  ['a repeat count in base 16', 2, '16#34*2004'], ['a comma after the value', 3, '6,'],
+  ['a comma after the latitude', 0, '52.25,'], ['a blank line first', 4, ['', '21']],
+  ['a word after the value', 0, '52.25 N'], ['a point with no fraction', 5, '12.']]) {
+  test('the day drawn from the stored answers: ' + name, async ({ page }) => {
+    const answers = expected.answers.slice();
+    answers[at] = written;
+    const day = await dayOf(page, answers);
+    assert.equal(day.drawn, true, day.lines.join(' / '));
+    assert.deepEqual(day.answers, README_VALUES);
+    assert.deepEqual(day.shown, README_DAY);
+  });
+}
+
+test('a month that selects no date: the day drawn as the program computes it, in UT only',
+  async ({ page }) => {
+    const day = await dayOf(page, ['52.25', '21', '2004', '13', '21', '12', '0', '0']);
+    assert.equal(day.drawn, true, day.lines.join(' / '));
+    assert.equal(day.answers.month, 13);
+    assert.ok(day.lines.length >= 1 && day.lines.every((line) => !/w Polsce/.test(line)), day.lines);
+    assert.deepEqual(day.notes, ['Miesiąc 13 nie wybiera żadnego miesiąca: program liczy mimo to.']);
+    assert.equal(day.heading, 'Doba UT, którą wybrały odpowiedzi, w kolejności tej doby:');
+  });
+
+// What the page says beside the terminal of the answers, in the order they
+// came, and of the hour on the answered date; the program reads on as ever.
+const HELP = '21.06.2004: godzina w Polsce − 2 = UT';
+for (const [name, answers, notes] of [
+  ['a decimal comma', ['52,25', '21', '2004', '6', '21', '12', '0', '0'],
+   ['Przecinek oddziela wartości: program wczytał 52. Ułamek pisz z kropką: 52.25', HELP]],
+  ['two values on a line', ['52.23 21.01', '21', '2004', '6', '21', '12', '0', '0'],
+   ['W wierszu było więcej, niż przyjmuje jedno pytanie: program wczytał 52.23, a resztę wiersza ' +
+    '(„21.01”) pominął. Na każde pytanie odpowiada się w osobnym wierszu.', HELP]],
+  ['a latitude of 200', ['200', '21', '2004', '6', '21', '12', '0', '0'],
+   ['Szerokość geograficzna 200 leży poza przedziałem od −90 do 90: program liczy mimo to.', HELP]],
+  ['a latitude of -90.5', ['-90.5', '21', '2004', '6', '21', '12', '0', '0'],
+   ['Szerokość geograficzna -90.5 leży poza przedziałem od −90 do 90: program liczy mimo to.', HELP]],
+  ['the 31st of June', ['52.25', '21', '2004', '6', '31', '12', '0', '0'],
+   ['Dzień 31 nie wybiera żadnej daty w tym miesiącu: program liczy mimo to.']],
+  ['the 29th of February of 2100, a leap year to the program',
+   ['52.25', '21', '2100', '2', '29', '12', '0', '0'], ['29.02.2100: godzina w Polsce − 1 = UT']],
+  ['a comma in the seconds', ['52.25', '21', '2004', '6', '21', '12', '0', '0,5'],
+   [HELP, 'Przecinek oddziela wartości: program wczytał 0. Ułamek pisz z kropką: 0.5']],
+  ['nothing to say', ['52.25,', '-90', ['', '2004'], '6', '21', '12', '0', '0'], [HELP]],
+  ['the day the clocks go forward', ['52.25', '21', '2004', '3', '28', '12', '0', '0'],
+   ['28.03.2004: do 01:00 UT godzina w Polsce − 1 = UT, od tej chwili godzina w Polsce − 2 = UT']],
+  ['winter', ['52.25', '21', '2004', '12', '21', '12', '0', '0'], ['21.12.2004: godzina w Polsce − 1 = UT']],
+  ['a summer without summer time', ['52.25', '21', '1970', '6', '21', '12', '0', '0'],
+   ['21.06.1970: godzina w Polsce − 1 = UT']]]) {
+  test('beside the terminal: ' + name, async ({ page }) => {
+    const day = await dayOf(page, answers);
+    assert.deepEqual(day.notes, notes);
+    const heard = (await announced(page)).map((said) => said.text);
+    // Each note heard once, before the question after its answer.
+    for (const note of notes) assert.equal(heard.filter((text) => text === note).length, 1, note);
+    const result = heard.findIndex((text) => text.startsWith('Polozenie slonca'));
+    assert.ok(notes.every((note) => heard.indexOf(note) < result), 'notes before the result');
+  });
+}
+
+for (const [zone, rise] of [['America/New_York', 'Wschód Słońca: 02:14 UT, w Polsce 04:14 CEST, u Ciebie 22:14 '],
+                            ['Europe/Berlin', 'Wschód Słońca: 02:14 UT, w Polsce 04:14 CEST']]) {
+  test('the day\'s times in the browser\'s own zone, ' + zone, async ({ page }) => {
+    const day = await dayOf(page, expected.answers);
+    assert.ok(zone === 'Europe/Berlin' ? day.lines[0] === rise : day.lines[0].startsWith(rise) &&
+              day.lines[0].endsWith(' (20.06)'), day.lines[0]);
+  }, { timezoneId: zone });
+}
+
+// The dial at places and days whose paths crowd its labels: no label
+// overlaps another, every third hour at most once, never 24.
+const DIAL_CASES = [
+  ['Warsaw in June', 52.25, 21, 2004, 6, 21], ['Sydney in January', -33.87, 151.21, 2004, 1, 15],
+  ['Tromsø in June', 69.65, 18.96, 2004, 6, 21], ['Tromsø in December', 69.65, 18.96, 2004, 12, 21],
+  ['the equator at the equinox', 0, 0, 2004, 3, 20], ['the tropic in June', 23.44, 0, 2004, 6, 21],
+  ['the North Pole in June', 90, 0, 2004, 6, 21], ['the South Pole in June', -90, 0, 2004, 6, 21],
+  ['longitude 180', 0, 180, 2004, 9, 22], ['longitude -180 in December', 40, -180, 2004, 12, 1],
+  ['Reykjavík at the equinox', 64.13, -21.9, 2004, 3, 20], ['Cape Town in December', -33.92, 18.42, 2004, 12, 21],
+  ['Quito in June', -0.18, -78.47, 2004, 6, 21], ['78 N in December', 78, 15, 2004, 12, 21]];
+
+test('the dial\'s labels never overlap, in a table of places and days', async ({ page }) => {
+  await waitForRow(page, expectedQuestion(0));
+  const drawn = await page.evaluate(async (cases) => {
+    const dial = document.getElementById('dial');
+    dial.hidden = false;
+    const out = [];
+    for (const [name, latitude, longitude, year, month, day] of cases) {
+      const answers = { latitude, longitude, year, month, day, hour: 12, minutes: 0, seconds: 0 };
+      const points = await HelioDay.dayPath(answers);
+      HelioDial.drawSky(dial);
+      HelioDial.drawPath(dial, points);
+      HelioDial.drawSun(dial, { elevation: points[720].elevation, azimuth: points[720].azimuth });
+      const labels = Array.from(dial.querySelectorAll('text')).map((text) => {
+        const box = text.getBBox();
+        return { text: text.firstChild.textContent, left: box.x, right: box.x + box.width,
+                 top: box.y, bottom: box.y + box.height };
+      });
+      out.push({ name, labels, hours: Array.from(dial.querySelectorAll('.hour-label')).map((t) => t.textContent) });
+    }
+    return out;
+  }, DIAL_CASES);
+  for (const { name, labels, hours } of drawn) {
+    for (let i = 0; i < labels.length; ++i) {
+      const a = labels[i];
+      assert.ok(a.left >= -165 && a.right <= 165 && a.top >= -150 && a.bottom <= 150, name + ': ' + a.text + ' outside');
+      for (let j = i + 1; j < labels.length; ++j) {
+        const b = labels[j];
+        const apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+        assert.ok(apart, name + ': "' + a.text + '" overlaps "' + b.text + '"');
+      }
+    }
+    assert.equal(new Set(hours).size, hours.length, name + ': an hour twice ' + hours);
+    assert.ok(hours.length >= 3 && hours.every((h) => Number(h) % 3 === 0 && Number(h) < 24), name + ': ' + hours);
+  }
+});
+
+// Relative luminance and contrast as the accessibility guidelines define them.
+function contrast(one, two) {
+  const luminance = (rgb) => {
+    const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(one), luminance(two)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+test('the dial\'s lines and the Sun stand out 3:1 against what they lie on', async ({ page }) => {
+  await dayOf(page, expected.answers);
+  const colours = await page.evaluate(() => {
+    const style = (selector) => getComputedStyle(document.querySelector('#dial ' + selector));
+    return { sky: style('.horizon').fill, band: style('.below').fill, page: getComputedStyle(document.body).backgroundColor,
+             horizon: style('.horizon').stroke, ring: style('.ring').stroke, band_edge: style('.below').stroke,
+             path: style('.path').stroke, below: style('.path-below').stroke, hour: style('.hour').fill,
+             sun: style('.sun').fill };
+  });
+  for (const line of ['horizon', 'ring', 'path', 'hour', 'sun']) {
+    assert.ok(contrast(colours[line], colours.sky) >= 3, line + ' on the sky: ' + contrast(colours[line], colours.sky));
+  }
+  for (const line of ['ring', 'below', 'hour', 'sun', 'band_edge']) {
+    assert.ok(contrast(colours[line], colours.band) >= 3, line + ' below the horizon');
+  }
+  assert.ok(contrast(colours.band_edge, colours.page) >= 3, 'the outer circle on the page');
+});
+
+// The caption says what the printed field says, in Polish prose.
+test('the dial\'s caption follows the printed value, .0 included', async ({ page }) => {
+  await waitForRow(page, expectedQuestion(0));
+  const captions = await page.evaluate((cases) => cases.map(([elevation, shown]) => {
+    window.helioPage.drawDial({ elevation, azimuth: 180, shown: [shown, '180.0'] });
+    return document.getElementById('dial-caption').textContent;
+  }), [[0, '.0'], [0.1, '.1'], [-0.1, '-.1'], [57.2, '57.2'], [-12.5, '-12.5']]);
+  const tail = ', azymut 180,0° (liczony od północy przez wschód).';
+  assert.deepEqual(captions, ['Słońce nad horyzontem: wysokość 0,0°' + tail,
+                              'Słońce nad horyzontem: wysokość 0,1°' + tail,
+                              'Słońce pod horyzontem: wysokość −0,1°' + tail,
+                              'Słońce nad horyzontem: wysokość 57,2°' + tail,
+                              'Słońce pod horyzontem: wysokość −12,5°' + tail]);
+});
+
+// A new run at any moment starts from an empty page: nothing of the run
+// before reaches its list, its dial or its status.
+async function emptyAfterAWhile(page) {
+  await page.waitForFunction(() => window.helioPage.runs.length === 2);
+  await page.waitForTimeout(1500);
+  const seen = await page.evaluate(() => ({
+    times: document.getElementById('day-times').children.length,
+    heading: document.getElementById('day-heading').textContent,
+    caption: document.getElementById('dial-caption').textContent,
+    dial: document.getElementById('dial').hidden, status: document.getElementById('status').textContent,
+    explanation: document.getElementById('explanation').textContent,
+    notes: document.getElementById('notes').children.length,
+    heard: Array.from(document.querySelectorAll('#announcements p')).map((p) => p.textContent),
+    label: window.helioPage.runs[1].status }));
+  assert.deepEqual(seen, { times: 0, heading: '', caption: '', dial: true, status: 'Program działa.',
+                           explanation: '', notes: 0, heard: seen.heard, label: null });
+  assert.ok(seen.heard.every((text) => !/Polozenie|Wschód|Słońce|zakończył/.test(text)), seen.heard.join(' / '));
+  assert.deepEqual(trimmed(await page.evaluate(() => window.helioPage.screen())), expected.screen.slice(0, 8));
+}
+
+test('start over just as the run ends: an empty list and dial', async ({ page }) => {
+  await typeAnswers(page, expected.answers.slice(0, 7));
+  await waitForRow(page, expectedQuestion(7));
+  await page.evaluate(() => {
+    const first = window.helioPage.runs[0];
+    let value;
+    Object.defineProperty(first, 'exited', { get: () => value, set: (status) => {
+      value = status;
+      document.getElementById('restart').click();
+    } });
+  });
+  await page.keyboard.type('0');
+  await page.keyboard.press('Enter');
+  await emptyAfterAWhile(page);
+});
+
+test('run again the moment it is offered: an empty list and dial', async ({ page }) => {
+  await page.evaluate(() => {
+    const again = document.getElementById('again');
+    new MutationObserver(() => { if (!again.disabled) again.click(); })
+      .observe(again, { attributes: true });
+  });
+  await typeAnswers(page, expected.answers);
+  await emptyAfterAWhile(page);
+});
+
+test('a run left by "Zacznij od nowa" writes and reads nothing more', async ({ page }) => {
+  await typeAnswers(page, expected.answers.slice(0, 2));
+  await waitForRow(page, expectedQuestion(2));
+  const before = await page.evaluate(() => ({ out: window.helioPage.runs[0].stdout.length,
+                                               reads: window.helioPage.runs[0].reads.length }));
+  await page.click('#restart');
+  await typeAnswers(page, expected.answers);
+  sameSession(await finishedRun(page, 1), 'readme');
+  const after = await page.evaluate(() => ({ out: window.helioPage.runs[0].stdout.length,
+                                              reads: window.helioPage.runs[0].reads.length }));
+  assert.deepEqual(after, before);
 });
 
 // Without the clipboard, or with one that refuses, the copy goes through
@@ -532,8 +960,7 @@ async function main() {
   const server = await serveFolder(folder);
   const served = 'http://127.0.0.1:' + server.address().port + '/';
   for (const { name, body, options } of cases) {
-    const opened = await openPage(browser, options.served ? served + 'index.html' : pageUrl,
-                                  options.viewport);
+    const opened = await openPage(browser, options.served ? served + 'index.html' : pageUrl, options);
     opened.base = options.served ? served : pageFolder;
     try {
       await body(opened);
