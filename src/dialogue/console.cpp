@@ -141,7 +141,7 @@ void CONSOLE_Text(std::string_view text) {
     return;
   }
   while (text.size() >= CONSOLE_TextPiece) {
-    text_record(text.substr(0, CONSOLE_TextPiece));
+    text_record(std::string_view(text.data(), CONSOLE_TextPiece));
     text.remove_prefix(CONSOLE_TextPiece);
   }
   text_record(text);  // empty after a multiple of 79: an empty line

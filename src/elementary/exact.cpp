@@ -3,6 +3,8 @@
 // it decides what the fast estimates cannot.
 #include "elementary/elementary.h"
 
+#include <cstdint>
+
 #include "elementary/bits.h"
 #include "elementary/double_double.h"
 #include "elementary/fixed_point.h"
@@ -28,8 +30,8 @@ Fixed<n> half_pi_of() {
 
 // sin r or cos r by its Taylor series, for 0 <= r <= 0.8. Each term is
 // truncated twice, so it is at most 3 units low, its predecessor's error
-// shrinking by r^2 / (k (k + 1)) < 1/6; fewer than 80 terms are above zero.
-// The sum is within 250 units.
+// shrinking by r^2 / (k (k + 1)) < 1/6; fewer than 80 terms are above zero,
+// so the divisor k (k + 1) stays below 2^15. The sum is within 250 units.
 template <int n>
 Fixed<n> taylor(const Fixed<n>& r, bool sine) {
   const Fixed<n> square = product(r, r);
@@ -41,7 +43,7 @@ Fixed<n> taylor(const Fixed<n>& r, bool sine) {
   }
   Fixed<n> total = term;
   bool subtract = true;
-  for (u64 k = sine ? 2 : 1;; k += 2) {
+  for (std::uint32_t k = sine ? 2 : 1;; k += 2) {
     term = quotient(product(term, square), k * (k + 1));
     if (is_zero(term)) break;
     total = subtract ? difference(total, term) : sum(total, term);

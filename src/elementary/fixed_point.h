@@ -5,6 +5,7 @@
 #define HELIO_ELEMENTARY_FIXED_POINT_H_
 
 #include <bit>
+#include <cstdint>
 
 #include "elementary/bits.h"
 #include "elementary/double_double.h"
@@ -111,15 +112,20 @@ Fixed<n> product(const Fixed<n>& a, const Fixed<n>& b) {
   return p;
 }
 
-// The quotient by a whole number, truncated: less than one unit low.
+// The quotient by a whole number below 2^32, truncated: less than one unit
+// low. Long division by half words: the remainder stays below the divisor,
+// so each step divides a 64-bit number, which the processor does itself,
+// where a 128-bit one would call the compiler's runtime library.
 template <int n>
-Fixed<n> quotient(const Fixed<n>& a, u64 divisor) {
+Fixed<n> quotient(const Fixed<n>& a, std::uint32_t divisor) {
   Fixed<n> q{};
   u64 remainder = 0;
   for (int k = 0; k < n; ++k) {
-    const u128 t = (static_cast<u128>(remainder) << 64) | a.w[k];
-    q.w[k] = static_cast<u64>(t / divisor);
-    remainder = static_cast<u64>(t % divisor);
+    const u64 high = (remainder << 32) | (a.w[k] >> 32);
+    remainder = high % divisor;
+    const u64 low = (remainder << 32) | (a.w[k] & 0xFFFFFFFF);
+    remainder = low % divisor;
+    q.w[k] = ((high / divisor) << 32) | (low / divisor);
   }
   return q;
 }
