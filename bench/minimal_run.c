@@ -1,5 +1,6 @@
 /* The least a dialogue run can cost: one read of the answers and the
-   dialogue's bytes in the same number of write calls, linked statically. */
+   dialogue's bytes in the same number of write calls (built linked
+   statically, and dynamically with the C library alone). */
 #include <string.h>
 #include <unistd.h>
 

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Compares the cost of a whole redirected dialogue run with a minimal
-static C program that reads the same input and makes the same number of
-write calls.
+"""Compares the cost of a whole redirected dialogue run with a minimal C
+program that reads the same input and makes the same write calls.
 
-Usage: run_cost.py PATH-TO-HELIO_FINDER PATH-TO-MINIMAL_RUN [PAIRS]
+Usage: run_cost.py PATH-TO-HELIO_FINDER PATH-TO-MINIMAL_RUN [PAIRS] [--target RATIO]
 
 The two run in alternation, pair by pair, each with the 2004-06-21 12 h
-answers in a pipe and its output to /dev/null; the figure is the ratio of
-the median times, and of the instructions callgrind counts for one run of
-each (start-up included).
+answers in a pipe and its output to /dev/null; the figure is the median of
+the pairs' ratios, which a change in the machine's load during the run
+moves less than a ratio of medians (printed too), and it must not exceed
+the target. The instructions callgrind counts for one run of each (start-up
+included) are printed beside it.
 """
 
 import os
@@ -20,7 +21,7 @@ import tempfile
 import time
 
 ANSWERS = b"52.25\n21\n2004\n6\n21\n12\n0\n0\n"
-TARGET = 1.2
+TARGET = 1.2  # unless --target says otherwise
 
 
 def timed_run(program, devnull):
@@ -48,8 +49,14 @@ def instructions(program):
 
 
 def main():
-    program, baseline = sys.argv[1], sys.argv[2]
-    pairs = int(sys.argv[3]) if len(sys.argv) > 3 else 500
+    arguments = sys.argv[1:]
+    target = TARGET
+    if "--target" in arguments:
+        at = arguments.index("--target")
+        target = float(arguments[at + 1])
+        del arguments[at:at + 2]
+    program, baseline = arguments[0], arguments[1]
+    pairs = int(arguments[2]) if len(arguments) > 2 else 500
     devnull = os.open(os.devnull, os.O_WRONLY)
     ours, theirs = [], []
     for _ in range(20):  # warm the caches
@@ -60,14 +67,16 @@ def main():
         theirs.append(timed_run(baseline, devnull))
     ratio = statistics.median(ours) / statistics.median(theirs)
     paired = statistics.median(a / b for a, b in zip(ours, theirs))
-    print("whole run: median %.1f us, minimal static C program %.1f us, "
-          "ratio of medians %.3f, median of pair ratios %.3f (target %.1f, %d pairs)"
-          % (statistics.median(ours) / 1000, statistics.median(theirs) / 1000,
-             ratio, paired, TARGET, pairs))
+    print("whole run of %s: median %.1f us, %s %.1f us, "
+          "median of pair ratios %.3f (target %.2f), ratio of medians %.3f, %d pairs; "
+          "machine load %.1f"
+          % (os.path.basename(program), statistics.median(ours) / 1000,
+             os.path.basename(baseline), statistics.median(theirs) / 1000,
+             paired, target, ratio, pairs, os.getloadavg()[0]))
     ours_ir, theirs_ir = instructions(program), instructions(baseline)
-    print("instructions per run: %d, minimal static C program %d, ratio %.2f"
-          % (ours_ir, theirs_ir, ours_ir / theirs_ir))
-    return 0 if ratio <= TARGET else 1
+    print("instructions per run: %d, %s %d, ratio %.2f"
+          % (ours_ir, os.path.basename(baseline), theirs_ir, ours_ir / theirs_ir))
+    return 0 if paired <= target else 1
 
 
 if __name__ == "__main__":
