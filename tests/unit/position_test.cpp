@@ -18,6 +18,7 @@ struct PagePosition {
   float azimuth;
   char record[13];
 };
+extern "C" const HELIO_Answers* HELIO_Answered();
 extern "C" const PagePosition* HELIO_PositionAt(float latitude, float longitude, float year,
                                                 float month, float day, float hour,
                                                 float minutes, float seconds);
@@ -72,6 +73,31 @@ TEST(PositionAt, GivesTheRecordTheDialoguePrints) {
     EXPECT_EQ(at->record[0], ' ') << at->record;
     EXPECT_EQ(printed, EXPECTED_Finished(at->record + 1)) << "the page's record: " << at->record;
   }
+}
+
+// The page reads the answers the dialogue stored, whatever their written
+// form, and draws the day from them: those same floats give the record the
+// dialogue printed. A run that fails keeps the answers read before it.
+TEST(PositionAt, TheStoredAnswersAreTheDialogues) {
+  FAKE_Reset(false);
+  FAKE_Lines({"\n", "5.225d1\n", "3*21 9\n", "+2.004E3\n", "6,\n", "21.\n", "12\n", ",\n",
+              "0d0\n"});
+  ASSERT_EQ(FAKE_Run([] { HELIO_Finder(); }), 0) << FAKE().error;
+  const std::string printed = FAKE().output;
+  const HELIO_Answers* answers = HELIO_Answered();
+  ASSERT_NE(answers, nullptr);
+  EXPECT_EQ(answers->count, 8);
+  const float want[8] = {52.25f, 21.0f, 2004.0f, 6.0f, 21.0f, 12.0f, 0.0f, 0.0f};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(answers->value[i], want[i]) << "answer " << i + 1;
+  const float* v = answers->value;
+  const PagePosition* at = HELIO_PositionAt(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+  EXPECT_EQ(printed, EXPECTED_Finished(at->record + 1)) << at->record;
+
+  FAKE_Reset(false);
+  FAKE_Lines({"52.25\n", "21\n", "2004x\n"});
+  EXPECT_EQ(FAKE_Run([] { HELIO_Finder(); }), 1);
+  EXPECT_EQ(HELIO_Answered()->count, 2);
+  EXPECT_EQ(HELIO_Answered()->value[1], 21.0f);
 }
 
 }  // namespace
