@@ -4,121 +4,188 @@ table entries, the template and the values that fill it in."""
 import math
 import os
 import re
+from fractions import Fraction
 
+import descriptions
+import exact
+from describe import Entry
+from descriptions import SOURCE
 from support import code_constants, hex_of, merged, sollya_bounds, up
 
 
-def sin_cos_cases(source, factor):
-    code = code_constants(os.path.join(source, "src/elementary/sin_cos.cpp"))
-    tables = open(os.path.join(source, "src/elementary/quick_tables.inc")).read()
-    parts = [float.fromhex(v) for v in re.search(
-        r"circle_step_parts\[3\] = \{([^}]*)\}", tables).group(1).split(",")]
-    entries = [(float.fromhex(a), float.fromhex(b)) for a, b in re.findall(
-        r"\{(-?0x[0-9a-fp.+-]+), (-?0x[0-9a-fp.+-]+)\}", tables.split("circle[circle_steps]")[1]
-        .split("};")[0])]
-    # The kernel's error analysis covers entries 0 to 256; the others are
-    # the same values with a sign, as the reflections of the circle give.
-    for k in range(1024):
-        a, b = entries[k]
-        ra, rb = entries[(512 - k) % 1024]
-        na, nb = entries[(k + 512) % 1024]
-        if (a, b) != (ra, rb) or (a, b) != (-na, -nb):
-            raise SystemExit("the circle table is not symmetric at entry %d" % k)
-    s, c = code["sin_tail_coefficients"], code["cos_tail_coefficients"]
-    claim = code["quick_sin_cos_bound"] / 2 * factor
+def headed_table(name):
+    """A table of the quick tables as (head, tail) pairs, in order."""
+    text = open(os.path.join(SOURCE, "src/elementary/quick_tables.inc")).read()
+    body = re.search(r"constexpr (?:Headed|Pair) %s\[\w+\] = \{(.*?)\n\};" % name, text,
+                     re.DOTALL)
+    return [(float.fromhex(a), float.fromhex(b)) for a, b in
+            re.findall(r"\{(-?0x[0-9a-fp.+-]+), (-?0x[0-9a-fp.+-]+)\}", body.group(1))]
+
+
+def entry_index(kernel, function, entry):
+    """The index expression of a table read in a function of the description."""
+    for s in kernel.functions[function].body:
+        if isinstance(s, Entry) and s.name == entry:
+            return s.index
+    raise LookupError("%s reads no entry %s" % (function, entry))
+
+
+def evaluate_index(expression, values, **names):
+    """An index as the code computes it, with unsigned 32-bit wrapping."""
+    scope = {n: v for n, v in values.items() if "." not in n and "[" not in n}
+    scope.update(names)
+    return eval(expression.replace("/", "//"), {"__builtins__": {}}, scope) & 0xFFFFFFFF
+
+
+def doubling_groups(last):
+    """1, 2, 3-4, 5-8, ... up to last."""
+    low = 1
+    while low <= last:
+        high = {1: 1, 2: 2}.get(low, min(2 * (low - 1), last))
+        yield low, high
+        low = high + 1
+
+
+def sin_cos_cases(factor):
+    kernel = descriptions.sin_cos()
+    v = kernel.values
+    failures = []
+    s = [v["sin_tail_coefficients[%d]" % i] for i in range(3)]
+    c = [v["cos_tail_coefficients[%d]" % i] for i in range(3)]
+    parts = [v["circle_step_parts[%d]" % i] for i in range(3)]
+    claim = v["quick_sin_cos_bound"] / 2 * factor
+    steps = v["circle_steps"]
+    circle = headed_table("circle")
+    if len(circle) != steps:
+        failures.append("the circle table has %d entries, the code reads %d" % (len(circle), steps))
+        return claim, [], failures
+    step = Fraction(1) * 0 + exact.pi() / (steps // 2)
+    rmax = exact.up(step / 2 * (1 + Fraction(1, 2**20)))
+    smallest = v["quick_smallest_rest"]
+    er = 2.0**-114
+    rl_general = 2.0**-62 + 2.0**-68
+    # The binades of r where the sine entry is 0, down to the smallest rest
+    # the code lets through.
+    binades = []
+    high, low = rmax, 2.0**(math.floor(math.log2(rmax)) - 1)
+    while True:
+        binades.append((max(low, smallest), high))
+        if low <= smallest:
+            break
+        high, low = low, low / 2
+    sollya_lines = []
+    for n, (lo, hi) in enumerate(binades):
+        for sign, (a, b) in (("p", (lo, hi)), ("n", (-hi, -lo))):
+            sollya_lines.append(
+                'e = supnorm(x^3 * ps, sin(x) - x, [%s; %s], absolute, 2^-10);\n'
+                'write("sin_binade_%d%s ", round(sup(e), 53, RU), "\\n");' % (
+                    hex_of(a), hex_of(b), n, sign))
     values = {"S0": s[0], "S1": s[1], "S2": s[2], "C0": c[0], "C1": c[1], "C2": c[2],
-              "P0": parts[0], "P1": parts[1], "P2": parts[2]}
+              "P0": parts[0], "P1": parts[1], "P2": parts[2], "R": rmax,
+              "BINADES": "\n".join(sollya_lines)}
     bound = sollya_bounds("sin_cos.sollya", values)
-    step = math.pi / 512
-    rmax = step / 2 * (1 + 2**-20)
-    smallest = code["quick_smallest_rest"]
-    er = 2**-114
-    rl_general = 2**-62 + 2**-68
-    cases = [("reduction", "reduction.gappa", dict(values, RMAX=rmax, STEP=up(bound["step"]),
-                                                   ER=er, RL=rl_general))]
+    cases = [("reduction", "reduction.gappa",
+              dict(values, RMAX=rmax, STEP=bound["step"], ER=er, RL=rl_general,
+                   LIMIT=v["quick_limit"], C=v["circle_steps_per_radian"]))]
     common = {"S0": s[0], "S1": s[1], "S2": s[2], "C0": c[0], "C1": c[1], "C2": c[2],
               "ER": er, "EPS_C": bound["cos"], "CLAIM": claim}
 
-    def entry_ranges(low, high):
-        """S and C over entries low to high, with their heads and tails."""
-        s_lo, s_hi = math.sin(low * step), math.sin(high * step)
-        c_lo, c_hi = math.cos(high * step), math.cos(low * step)
-        widen = 1 + 2**-40
-        return {"SH_LO": s_lo * (1 - 2**-26) / widen, "SH_HI": s_hi * (1 + 2**-26) * widen,
-                "ST": s_hi * 2**-26 * widen, "SERR": s_hi * 2**-79 * widen,
-                "CH_LO": max(c_lo * (1 - 2**-26) / widen - 2**-60, 0.0),
-                "CH_HI": c_hi * (1 + 2**-26) * widen,
-                "CT": c_hi * 2**-26 * widen, "CERR": c_hi * 2**-79 * widen}
+    # Every pair of entries the kernel reads, by the index expressions of the
+    # description, for every k mod the circle, against sin and cos of k steps.
+    index_s = entry_index(kernel, "quick_value", "s")
+    index_c = entry_index(kernel, "quick_value", "c")
+    reads = []
+    for k in range(steps):
+        true_s, true_c = exact.sin_steps(k, steps)
+        read_s = circle[evaluate_index(index_s, v, k=k) % len(circle)]
+        read_c = circle[evaluate_index(index_c, v, k=k) % len(circle)]
+        errors = [abs(Fraction(h) + Fraction(t) - value) + exact.SLACK
+                  for (h, t), value in ((read_s, true_s), (read_c, true_c))]
+        for (h, t), value, what in ((read_s, true_s, "sine"), (read_c, true_c, "cosine")):
+            if abs(Fraction(h) + Fraction(t) - value) > abs(value) * Fraction(1, 2**70) + \
+                    exact.SLACK:
+                failures.append("the %s entry the code reads for k = %d lies %.3g from "
+                                "its value %.17g" % (what, k, float(Fraction(h) + Fraction(t) -
+                                                                    value), float(value)))
+        reads.append((k, read_s, read_c, true_s, errors))
+    if failures:
+        return claim, cases, failures[:8]
 
-    # The entries where the sine or cosine is 0 (S = 0, C = +-1): the value
-    # is about r, so r is taken binade by binade down to the smallest rest.
-    zero = {"SH_LO": 0.0, "SH_HI": 0.0, "ST": 0.0, "SERR": 0.0, "CH_LO": 1.0, "CH_HI": 1.0,
-            "CT": 0.0, "CERR": 0.0}
-    j = 9
-    while 2.0**-(j + 1) >= smallest:
-        high = rmax if j == 9 else 2.0**-j
-        low = 2.0**-(j + 1)
-        rl = 2**-53 * high + 2**-68
-        cases.append(("sin r, |r| in [2^-%d, %s]" % (j + 1, "pi/1024" if j == 9 else "2^-%d" % j),
-                      "sin_cos.gappa",
-                      dict(common, **zero, RH_LO=low, RH_HI=high, RL=rl,
-                           EPS_S=bound["sin_binade_%d" % j] if j > 9 else bound["sin"],
-                           TC=high + rl, TS=(high + rl) ** 2 / 2)))
-        j += 1
-    # Every other entry, in ranges of doubling width.
-    low = 1
-    while low <= 256:
-        high = 1 if low == 1 else min(2 * low - 1, 256) if low > 2 else 2
-        high = {1: 1, 2: 2}.get(low, min(2 * (low - 1), 256))
-        name = "entries %d to %d" % (low, high)
-        cases.append((name, "sin_cos.gappa",
-                      dict(common, **entry_ranges(low, high), RH_LO=-rmax, RH_HI=rmax,
-                           RL=rl_general, EPS_S=bound["sin"], TC=rmax + rl_general,
-                           TS=(rmax + rl_general) ** 2 / 2)))
-        low = high + 1
-    return claim, cases
+    def extents(group, which):
+        heads = [r[which][0] for r in group]
+        return (min(heads), max(heads), max(abs(r[which][1]) for r in group),
+                exact.up(max(r[4][which - 1] for r in group)))
+
+    # The entries where the sine is 0: the value is about r, so r is taken
+    # binade by binade down to the smallest rest, on either side of 0.
+    for k, read_s, read_c, true_s, errors in reads:
+        if true_s != 0:
+            continue
+        for n, (lo, hi) in enumerate(binades):
+            rl = 2**-53 * hi + 2**-68
+            for sign, (a, b) in (("p", (lo, hi)), ("n", (-hi, -lo))):
+                sh_lo, sh_hi, st, serr = extents([(k, read_s, read_c, true_s, errors)], 1)
+                ch_lo, ch_hi, ct, cerr = extents([(k, read_s, read_c, true_s, errors)], 2)
+                cases.append(("k = %d, r in [%s, %s]" % (k, hex_of(a), hex_of(b)),
+                              "sin_cos.gappa",
+                              dict(common, SH_LO=sh_lo, SH_HI=sh_hi, ST=st, SERR=serr,
+                                   CH_LO=ch_lo, CH_HI=ch_hi, CT=ct, CERR=cerr,
+                                   RH_LO=a, RH_HI=b, RL=rl,
+                                   EPS_S=bound["sin_binade_%d%s" % (n, sign)],
+                                   TC=exact.up(Fraction(hi) + Fraction(rl)),
+                                   TS=exact.up((Fraction(hi) + Fraction(rl)) ** 2 / 2))))
+    # Every other entry, by its distance j from the nearest zero of the sine
+    # in ranges of doubling width, and by quarter of the circle (where the
+    # signs of S and C stay the same).
+    quarter = steps // 4
+    for q in range(4):
+        for j_lo, j_hi in doubling_groups(quarter):
+            group = [r for r in reads if r[3] != 0 and r[0] // quarter == q and
+                     j_lo <= min(r[0] % (2 * quarter), 2 * quarter - r[0] % (2 * quarter)) <= j_hi]
+            if not group:
+                continue
+            sh_lo, sh_hi, st, serr = extents(group, 1)
+            ch_lo, ch_hi, ct, cerr = extents(group, 2)
+            cases.append(("k from %d to %d" % (min(r[0] for r in group), max(r[0] for r in group)),
+                          "sin_cos.gappa",
+                          dict(common, SH_LO=sh_lo, SH_HI=sh_hi, ST=st, SERR=serr,
+                               CH_LO=ch_lo, CH_HI=ch_hi, CT=ct, CERR=cerr,
+                               RH_LO=-rmax, RH_HI=rmax, RL=rl_general, EPS_S=bound["sin"],
+                               TC=exact.up(Fraction(rmax) + Fraction(rl_general)),
+                               TS=exact.up((Fraction(rmax) + Fraction(rl_general)) ** 2 / 2))))
+    covered = sum(1 for r in reads if r[3] != 0)
+    return claim, cases, failures
 
 
-# The two sides of the arctangent: how the code makes w's numerator and
-# denominator, and what Gappa is told of them.
+# The two sides of the arctangent: which generated proof, and what Gappa is
+# told of w's numerator and denominator.
 SIDES = {
-    "near": {"INPUTS": "product rnd= a * c;\n"
-                       "product_error = a * c - product;\n"
-                       "nh = a - c;\n"
-                       "nl = 0;\n"
-                       "dh rnd= 1 + product;\n"
-                       "dl = rnd((1 + product - dh) + product_error);",
+    "near": {"FILE": "atan_near.gappa", "SUM": "result", "FAR_VALUE": "", "FAR_HINT": "",
              "N": "a - c", "D": "1 + a * c", "CLOSE": "a - c in [-1b-9, 1b-9]",
              "HINTS": "DErr -> ((1 + product - dh) + product_error) - dl;"},
-    "far": {"INPUTS": "product rnd= c * a;\n"
-                      "product_error = c * a - product;\n"
-                      "n = 1 - product;\n"
-                      "nh rnd= n - product_error;\n"
-                      "nl = (n - nh) - product_error;\n"
-                      "dh rnd= a + c;\n"
-                      "dl = c - (dh - a);",
+    "far": {"FILE": "atan_far.gappa", "SUM": "near", "FAR_VALUE": "MF = result_hi + result_lo;",
+            "FAR_HINT": "MF - R -> (result_lo - ((far_lo + hl) - near_lo)) - (M - K) - HErr;",
             "N": "1 - a * c", "D": "a + c", "CLOSE": "1 - a * c in [-@N_MAX@, @N_MAX@]",
             "HINTS": "n - product_error -> 1 - a * c;\n"
                      "(n - nh) - product_error -> (n - product_error) - nh;\n"
-                     "c - (dh - a) -> (a + c) - dh;\n"
                      "DErr -> 0;"},
-    # Beyond 512 the point is 0: the code's steps give w = 1/a exactly.
-    "far, c = 0": {"INPUTS": "nh = 1;\nnl = 0;\ndh = a;\ndl = 0;",
-                   "N": "1", "D": "a", "CLOSE": "Cc in [0, 0]", "HINTS": "DErr -> 0;"},
 }
+# Beyond 512 the point is 0: the code's steps give w = 1/a exactly.
+SIDES["far, c = 0"] = dict(SIDES["far"], CLOSE="Cc in [0, 0]")
 
 
 def inverse_kernel(source, factor, name, letter):
     """An inverse function's tail coefficients as the templates name them
     (letter 0, 1, 2), the claim (half the code's bound, times factor) and
     Sollya's bounds of the tail polynomial."""
-    code = code_constants(os.path.join(source, "src/elementary/arctangent.cpp"))
-    values = {"%s%d" % (letter, k): v for k, v in enumerate(code[name + "_tail_coefficients"])}
+    code = descriptions.arctangent().values
+    values = {"%s%d" % (letter, k): code["%s_tail_coefficients[%d]" % (name, k)]
+              for k in range(3)}
     claim = code["quick_%s_bound" % name] / 2 * factor
     return values, claim, sollya_bounds(name + ".sollya", values)
 
 
-def atan_cases(source, factor):
+def atan_cases(factor, source=SOURCE):
     coefficients, claim, bound = inverse_kernel(source, factor, "atan", "T")
     widen = 1 + 2**-40
     w_max = 2**-9 * (1 + 2**-30)
@@ -137,14 +204,14 @@ def atan_cases(source, factor):
     # a up to 2^-9: c = 0 and w = a, binade by binade.
     for j in range(9, 27):
         low, high = 2.0**-(j + 1), 2.0**-j
-        cases.append(("a in [2^-%d, 2^-%d]" % (j + 1, j), "atan.gappa",
+        cases.append(("a in [2^-%d, 2^-%d]" % (j + 1, j), near["FILE"],
                       merged(near, table(0, 0), A_LO=low, A_HI=high, C_LO=0.0, C_HI=0.0,
                              W_LO=low, W_HI=high, EPS_A=bound["atan_binade_%d" % j])))
     # a up to 1: c = i/256, w = (a - c)/(1 + a c), by ranges of i.
     i_lo = 1
     while i_lo <= 256:
         i_hi = {1: 1, 2: 2}.get(i_lo, min(2 * (i_lo - 1), 256))
-        cases.append(("a up to 1, c = %d/256 to %d/256" % (i_lo, i_hi), "atan.gappa",
+        cases.append(("a up to 1, c = %d/256 to %d/256" % (i_lo, i_hi), near["FILE"],
                       merged(near, table(i_lo, i_hi), A_LO=(i_lo - 0.5) / 256,
                              A_HI=min((i_hi + 0.5) / 256, 1.0), C_LO=i_lo / 256,
                              C_HI=i_hi / 256, W_LO=-w_max, W_HI=w_max)))
@@ -163,28 +230,27 @@ def atan_cases(source, factor):
             tab["TH_LO"] = 0.0
         side = far if i_hi > 0 else merged(far, SIDES["far, c = 0"])
         cases.append(("a in [2^%d, 2^%d], c = %d/256 to %d/256" % (e, e + 1, i_lo, i_hi),
-                      "atan.gappa",
+                      side["FILE"],
                       merged(side, tab, w, A_LO=a_lo, A_HI=a_hi, C_LO=i_lo / 256,
                              C_HI=i_hi / 256, N_MAX=a_hi / 512 * (1 + 2**-40))))
-    return claim, cases
+    return claim, cases, []
 
 
-# The two rotations of the arcsine: the lines of asin.gappa that differ.
+# The two rotations of the arcsine: which generated proof, and the lines of
+# asin.gappa that differ.
 ROTATIONS = {
-    "sine": {"LEAD": "ah * ph - shh * c",
-             "REST": "rnd(rnd(rnd(al * ph) - rnd(shl * c)) + rnd(rnd(a * pt) - rnd(sl * c)))",
-             "RESTE": "(al * ph - shl * c) + (a * pt - sl * c)",
-             "U": "a * (ph + pt + PErr) - S * c",
+    "sine": {"FILE": "asin_sine.gappa",
+             "RESTE": "(as_lo * cosine_head - ss_lo * c) + (a * cosine_tail - sl * c)",
+             "U": "a * (cosine_head + cosine_tail + PErr) - S * c",
              "UERR": "(SErr * c - a * PErr)"},
-    "cosine": {"LEAD": "ah * c - shh * qh",
-               "REST": "rnd(rnd(rnd(al * c) - rnd(shl * qh)) - rnd(rnd(sh * qt) + rnd(sl * qh)))",
-               "RESTE": "(al * c - shl * qh) - (sh * qt + sl * qh)",
-               "U": "a * c - S * (qh + qt + QErr)",
-               "UERR": "(sl * qt + S * QErr + SErr * (qh + qt))"},
+    "cosine": {"FILE": "asin_cosine.gappa",
+               "RESTE": "(as_lo * c - ss_lo * sine_head) - (sh * sine_tail + sl * sine_head)",
+               "U": "a * c - S * (sine_head + sine_tail + QErr)",
+               "UERR": "(sl * sine_tail + S * QErr + SErr * (sine_head + sine_tail))"},
 }
 
 
-def asin_cases(source, factor):
+def asin_cases(factor, source=SOURCE):
     coefficients, claim, bound = inverse_kernel(source, factor, "asin", "B")
     widen = 1 + 2**-40
     # |asin a - theta| <= (1/512) / sqrt(1 - x^2) for x up to a little past
@@ -221,7 +287,7 @@ def asin_cases(source, factor):
     # Up to 2^-9: theta = 0 and u = a, binade by binade.
     for j in range(9, 26):
         low, high = 2.0**-(j + 1), 2.0**-j
-        cases.append(("a in [2^-%d, 2^-%d]" % (j + 1, j), "asin.gappa",
+        cases.append(("a in [2^-%d, 2^-%d]" % (j + 1, j), ROTATIONS["sine"]["FILE"],
                       merged(common, ROTATIONS["sine"], none, angle(0.0, 0.0), PH_LO=1.0, PH_HI=1.0,
                            A_LO=low, A_HI=high,
                            AL=high * 2**-26, C_LO=0.0, C_HI=0.0, **roots(low, high),
@@ -231,7 +297,7 @@ def asin_cases(source, factor):
         a_lo, a_hi = (i_lo - 0.5) / 256, min((i_hi + 0.5) / 256, root_two)
         c_lo, c_hi = i_lo / 256, i_hi / 256
         cases.append(("a up to 1/sqrt(2), sin theta = %d/256 to %d/256" % (i_lo, i_hi),
-                      "asin.gappa",
+                      ROTATIONS["sine"]["FILE"],
                       merged(common, ROTATIONS["sine"], none, headed("P", c_lo, c_hi),
                            angle(math.asin(c_lo), math.asin(c_hi)), A_LO=a_lo, A_HI=a_hi,
                            AL=a_hi * 2**-26, C_LO=c_lo, C_HI=c_hi, **roots(a_lo, a_hi))))
@@ -243,7 +309,7 @@ def asin_cases(source, factor):
         s_lo, s_hi = 2.0**-(k + 1), 2.0**-k * (widen if k == 9 else 1.0)
         a_lo, a_hi = root(s_hi), min(root(s_lo), 1 - 2**-53)
         cases.append(("a beyond 1/sqrt(2), cos theta = 0, s in [2^-%d, 2^-%d]" % (k + 1, k),
-                      "asin.gappa",
+                      ROTATIONS["cosine"]["FILE"],
                       merged(common, ROTATIONS["cosine"], none, headed("Q", 0.0, 0.0),
                              angle(math.pi / 2, math.pi / 2), A_LO=a_lo, A_HI=a_hi,
                              AL=2**-26, C_LO=0.0, C_HI=0.0,
@@ -258,11 +324,11 @@ def asin_cases(source, factor):
         a_hi = root(s_lo)
         c_lo, c_hi = j_lo / 256, j_hi / 256
         cases.append(("a beyond 1/sqrt(2), cos theta = %d/256 to %d/256" % (j_lo, j_hi),
-                      "asin.gappa",
+                      ROTATIONS["cosine"]["FILE"],
                       merged(common, ROTATIONS["cosine"], none, headed("Q", c_lo, c_hi),
                              angle(math.acos(c_hi), math.acos(c_lo)), A_LO=a_lo, A_HI=a_hi,
                              AL=2**-26, C_LO=c_lo, C_HI=c_hi, **roots(a_lo, a_hi))))
-    return claim, cases
+    return claim, cases, []
 
 
 KERNELS = {"sin_cos": sin_cos_cases, "atan": atan_cases, "asin": asin_cases}

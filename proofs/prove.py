@@ -30,7 +30,14 @@ def main():
     args = parser.parse_args()
     failed = 0
     for kernel in args.kernels or KERNELS:
-        claim, cases = KERNELS[kernel](args.source, args.claim_factor)
+        try:
+            claim, cases, problems = KERNELS[kernel](args.claim_factor)
+        except Exception as error:  # a description the proofs cannot read
+            claim, cases, problems = 0.0, [], ["the cases could not be made: %s: %s" % (
+                type(error).__name__, error)]
+        for problem in problems:
+            print("%-8s NOT PROVED: %s" % (kernel, problem))
+            failed += 1
         with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
             results = list(pool.map(
                 lambda case: run("gappa", fill(case[1], case[2]), ".g"), cases))
@@ -43,7 +50,9 @@ def main():
             if status != 0:
                 failed += 1
                 print(output)
-        print("%-8s relative error at most 2^%.1f: %d cases" % (kernel, math.log2(claim), len(cases)))
+        if claim > 0:
+            print("%-8s relative error at most 2^%.1f: %d cases" % (kernel, math.log2(claim),
+                                                                    len(cases)))
     return 1 if failed else 0
 
 

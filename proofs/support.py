@@ -63,8 +63,9 @@ def sollya_bounds(template, values):
     """The "name bound" lines a Sollya script prints, each bound rounded up."""
     status, output = run("sollya", fill(template, values), ".sollya")
     bounds = {}
-    for name, value in re.findall(r"^(\w+) ([0-9.e+-]+)$", output, re.MULTILINE):
-        bounds[name] = float(value) * (1 + 2**-40)
+    # Each bound is printed rounded up to a double, in hexadecimal.
+    for name, value in re.findall(r"^(\w+) (0x[0-9a-f.]+p-?\d+)$", output, re.MULTILINE):
+        bounds[name] = float.fromhex(value)
     if status != 0 or "Warning" in output or not bounds:
         raise SystemExit("sollya %s failed:\n%s" % (template, output))
     return bounds

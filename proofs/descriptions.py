@@ -1,0 +1,262 @@
+"""The quick kernels, each described once: proofs/generate.py writes from
+these both the C++ (src/elementary/*_quick.inc) and the code part of each
+Gappa proof (proofs/*.gappa, from proofs/templates/). See describe.py for
+what each item means."""
+
+import os
+import re
+
+from describe import Branch, Call, Constant, Cpp, Entry, Function, Kernel, Let, Return, Set, \
+    Transform
+
+h = float.fromhex
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(HERE)
+
+
+def table_values():
+    """The constants of the tables the kernels read, by name, from the files
+    make_tables writes."""
+    values = {}
+    for name in ("quick_tables.inc", "elementary_tables.inc"):
+        text = open(os.path.join(SOURCE, "src/elementary", name)).read()
+        for n, body in re.findall(r"constexpr double (\w+)\[\d+\] = \{([^}]*)\}", text):
+            for k, v in enumerate(body.split(",")):
+                values["%s[%d]" % (n, k)] = float.fromhex(v.strip())
+        for n, v in re.findall(r"constexpr double (\w+) = (-?0x[0-9a-fp.+-]+);", text):
+            values[n] = float.fromhex(v)
+        for n, v in re.findall(r"constexpr int (\w+) = (\d+);", text):
+            values[n] = int(v)
+        for n, hi, lo in re.findall(r"constexpr Pair (\w+) = \{(\S+), (\S+)\};", text):
+            values[n + ".hi"], values[n + ".lo"] = float.fromhex(hi), float.fromhex(lo)
+    text = open(os.path.join(SOURCE, "src/elementary/tables.h")).read()
+    for n, v in re.findall(r"constexpr double (\w+) = (0x[0-9a-fp.+-]+);", text):
+        values[n] = float.fromhex(v)
+    return values
+
+
+def sin_cos():
+    return Kernel("sin_cos", "sine and cosine kernels", [
+        Constant("quick_sin_cos_bound", h("0x1p-65"), comment=(
+            "x = k pi/512 + r with k a whole number and |r| <= pi/1024 (a hair more),\n"
+            "and with S = sin(k pi/512), C = cos(k pi/512) = sin((k + 256) pi/512):\n"
+            "  sin x = S cos r + C sin r = S + C r + S (cos r - 1) + C (sin r - r).\n"
+            "The cosine is the same sum 256 steps on, so one table of the circle serves\n"
+            "both with no quadrants and no signs. S + C r is the leading part, made\n"
+            "exact from C's head of 26 bits and r's split; everything else is a small\n"
+            "correction in one double. proofs/sin_cos.gappa proves the relative error\n"
+            "at most half the bound below, reduction included; the other half leaves\n"
+            "room for the rounding of the test itself.")),
+        Constant("quick_limit", h("0x1p8"), comment=(
+            "Below this magnitude k stays under 2^16, so that its products with the\n"
+            "first two parts of the step are exact.")),
+        Constant("quick_smallest_rest", h("0x1p-40"), comment=(
+            "Where r would be below 2^-40 the reduction's absolute error (2^-114,\n"
+            "proofs/reduction.gappa) could be too large a part of a sine or cosine\n"
+            "near 0: those few arguments go to the careful estimate.")),
+        Cpp("// x = k pi/512 + rh + rl.\n"
+            "struct Turned {\n"
+            "  double rh;\n"
+            "  double rl;\n"
+            "  unsigned k;  // mod 2^32, so k mod 1024 stays right for negative k\n"
+            "};"),
+        Function("turned", "[[gnu::always_inline]] inline bool turned(double x, Turned& t)", [
+            Cpp("constexpr double rounder = 0x1.8p52;  // adding it rounds to a whole number"),
+            Let("k", "(x * circle_steps_per_radian + rounder) - rounder",
+                gappa="k_scaled rnd= x * circle_steps_per_radian;\nk = int<ne>(k_scaled);"),
+            Let("y", "[[y: x - k * circle_step_parts[0] == x - k * circle_step_parts[0]]]", why=(
+                "x and k times the first part lie within a factor of two of each other\n"
+                "(or k is 0), so the difference is exact, as is the second product.")),
+            Transform("r", "two_sum",
+                      ["y", "-([[k_p1: k * circle_step_parts[1] == k * circle_step_parts[1]]])"]),
+            Set("t.rh", "r.hi"),
+            Set("t.rl", "r.lo - k * circle_step_parts[2]"),
+            Cpp("t.k = static_cast<unsigned>(static_cast<int>(k));"),
+            Return("magnitude(r.hi) >= quick_smallest_rest"),
+        ]),
+        Constant("sin_tail_coefficients", [h("-0x1.5555555555555p-3"), h("0x1.1111110ee7b44p-7"),
+                                           h("-0x1.9f66939a61492p-13")], comment=(
+            "sin r - r = r^3 (s0 + s1 r^2 + s2 r^4) and cos r - 1 = r^2 (c0 + c1 r^2 +\n"
+            "c2 r^4) for |r| <= pi/1024, fitted by proofs/sin_cos.sollya, which bounds\n"
+            "their errors for the proof.")),
+        Constant("cos_tail_coefficients", [-0.5, h("0x1.55555555554cbp-5"), h("-0x1.6c16bbcf7a9bap-10")],
+                 joined=True),
+        Cpp("// What the sine and the cosine of x share: rh's split and the tails\n"
+            "// sin rh - rh and cos rh - 1.\n"
+            "struct Tails {\n"
+            "  double split_hi;\n"
+            "  double split_lo;\n"
+            "  double sin_tail;\n"
+            "  double cos_tail;\n"
+            "};"),
+        Function("tails", "[[gnu::always_inline]] inline Tails tails(double rh)", [
+            Cpp("constexpr const double* s = sin_tail_coefficients;"),
+            Cpp("constexpr const double* c = cos_tail_coefficients;"),
+            Transform("parts", "split", ["rh"]),
+            Let("z", "rh * rh"),
+            Let("sin_tail", "(rh * z) * (s[0] + z * (s[1] + z * s[2]))"),
+            Let("cos_tail", "z * (c[0] + z * (c[1] + z * c[2]))"),
+            Return(["parts.hi", "parts.lo", "sin_tail", "cos_tail"]),
+        ], results=("q_split_hi", "q_split_lo", "q_sin_tail", "q_cos_tail")),
+        Function("quick_value",
+                 "[[gnu::always_inline]] inline Pair quick_value(const Turned& t, const Tails& q,"
+                 " unsigned k)", [
+            Entry("s", "Headed", "circle", "k & (circle_steps - 1)"),
+            Entry("c", "Headed", "circle", "(k + circle_steps / 4) & (circle_steps - 1)"),
+            Let("product", "c.head * t.rh", why="# and its error, exactly:"),
+            Let("product_error", "[[product_error: (c.head * q.split_hi - product) + "
+                "c.head * q.split_lo == c.head * t.rh - product]]"),
+            Let("main", "s.head + product",
+                why="|S| >= sin(pi/512) > 2 |C r| unless S = 0: a fast two-sum is exact."),
+            Let("main_error", "[[main_error: product - (main - s.head) == s.head + product - main]]"),
+            Let("lower", "((main_error + product_error) + (s.tail + c.tail * t.rh)) +\n"
+                "                       ((c.head + c.tail) * (t.rl + q.sin_tail) +\n"
+                "                        (s.head + s.tail) * q.cos_tail)"),
+            Return(["main", "lower"]),
+        ], comment="sin(k pi/512 + r) as hi + lo, lo not renormalised (|lo| < 2^-15 |hi|).",
+           results=("v_hi", "v_lo")),
+        Function("quick_decides",
+                 "[[gnu::always_inline]] inline bool quick_decides(Pair v, double& result)", [
+            Cpp("return decides({v.hi, v.lo, magnitude(v.hi) * quick_sin_cos_bound}, result);"),
+        ], comment="Whether the quick estimate hi + lo decides, with the result."),
+    ], table_values())
+
+
+
+def arctangent():
+    return Kernel("arctangent", "arctangent and arcsine kernels", [
+        Constant("quick_atan_bound", h("0x1p-66"), comment=(
+            "proofs/atan.gappa and proofs/asin.gappa prove each relative error at most\n"
+            "half the bound below; the other half leaves room for the rounding of the\n"
+            "test itself.")),
+        Constant("quick_asin_bound", h("0x1p-66"), joined=True),
+        Constant("atan_tail_coefficients", [h("-0x1.5555555555555p-2"), h("0x1.99999998e8b62p-3"),
+                                            h("-0x1.248fd75e02f51p-3")], comment=(
+            "atan w - w = w^3 (a0 + a1 w^2 + a2 w^4) for |w| <= 2^-9, and\n"
+            "asin u - u = u^3 (b0 + b1 u^2 + b2 u^4) for |u| <= 2^-8.4, fitted by\n"
+            "proofs/atan.sollya and proofs/asin.sollya, which bound their errors.")),
+        Constant("asin_tail_coefficients", [h("0x1.5555555555555p-3"), h("0x1.333333336b86ep-4"),
+                                            h("0x1.6db6d49ce670cp-5")], joined=True),
+        Function("quick_atan_sum",
+                 "[[gnu::always_inline]] inline Pair quick_atan_sum(int i, double nh, double nl, "
+                 "double dh, double dl)", [
+            Cpp("constexpr const double* t = atan_tail_coefficients;"),
+            Let("q", "nh / dh"),
+            Transform("back", "two_product", ["q", "dh"]),
+            Let("q_error", "(((nh - back.hi) - back.lo) + (nl - q * dl)) / dh",
+                why="# first exact"),
+            Let("z", "q * q"),
+            Let("tail", "q_error + (q * z) * (t[0] + z * (t[1] + z * t[2]))"),
+            Entry("base", "Pair", "atan_table", "i"),
+            Let("v", "base.hi + q", why="# fast two-sum: |q| < 2^-8 <= base.hi, or base is 0"),
+            Return(["v", "([[v_error: q - (v - base.hi) == base.hi + q - v]]) + (base.lo + tail)"]),
+        ], comment=(
+            "atan c + atan w, w = (nh + nl) / (dh + dl) with |w| <= 2^-9 and c = i/256,\n"
+            "as hi + lo (lo not renormalised). The quotient's rounding error comes\n"
+            "back from the exact remainder nh - q dh, Dekker's product.")),
+        Function("quick_atan_positive",
+                 "[[gnu::always_inline]] inline Pair quick_atan_positive(double a)", [
+            Transform("parts", "split", ["a"]),
+            Branch("a <= 1.0", [
+                Cpp("const int i = table_point(a * 256.0);"),
+                Let("c", "i * sin_cos_step", gappa="c = rnd(Cc);"),
+                Let("product", "a * c"),
+                Let("product_error", "[[product_error: (parts.hi * c - product) + parts.lo * c"
+                    " == a * c - product]]", why="# exact"),
+                Let("d", "1.0 + product", why="# a fast two-sum"),
+                Call(None, "quick_atan_sum", ["i", "[[a_c: a - c == a - c]]", "0.0", "d",
+                                              "([[d_error: (1.0 - d) + product == 1 + product - d]])"
+                                              " + product_error"]),
+            ], None, ("near",)),
+            Cpp("const int i = table_point(256.0 / a);"),
+            Let("c", "i * sin_cos_step", gappa="c = rnd(Cc);"),
+            Let("product", "c * a"),
+            Let("product_error", "[[product_error: (parts.hi * c - product) + parts.lo * c"
+                " == c * a - product]]", why="# exact"),
+            Let("n", "[[n: 1.0 - product == 1 - product]]", why=(
+                "c a lies in [1/2, 2] (or c = 0), so 1 - c a is exact, and a multiple of\n"
+                "an ulp of c a larger than product_error unless 0: a fast two-sum.")),
+            Let("nh", "n - product_error"),
+            Let("d", "a + c", why="# a fast two-sum, a > c"),
+            Call("near", "quick_atan_sum", [
+                "i", "nh", "[[nl_exact: (n - nh) - product_error == (n - nh) - product_error]]",
+                "d", "[[dl_exact: c - (d - a) == (a + c) - d]]"]),
+            Transform("far", "two_sum", ["half_pi.hi", "-near.hi"]),
+            Return(["far.hi", "(far.lo + half_pi.lo) - near.lo"]),
+        ], comment=(
+            "atan a for 2^-27 <= a <= 2^53.\n"
+            "\n"
+            "Up to 1, with c = i/256 nearest a: atan a = atan c + atan w,\n"
+            "w = (a - c)/(1 + a c), a - c exact and a c exact in two parts, since c\n"
+            "has 9 bits. Beyond, with c nearest 1/a (or 0 beyond 512):\n"
+            "atan a = pi/2 - atan c - atan w, w = (1 - c a)/(a + c), 1 - c a exact\n"
+            "in two parts."), results=("result_hi", "result_lo")),
+        Function("quick_asin_positive",
+                 "[[gnu::always_inline]] inline Pair quick_asin_positive(double a)", [
+            Cpp("constexpr const double* b = asin_tail_coefficients;"),
+            Transform("as", "split", ["a"]),
+            Let("square", "a * a", why="1 - a^2 = m + m_lo: a^2 exact by Dekker, 1 - a^2 a fast two-sum."),
+            Let("square_error", "[[square_error:\n"
+                "      ((as.hi * as.hi - square) + 2.0 * as.hi * as.lo) + as.lo * as.lo"
+                " == a * a - square]]"),
+            Let("m", "1.0 - square"),
+            Let("m_lo", "([[m_rest: (1.0 - m) - square == (1 - square) - m]]) - square_error"),
+            Let("sh", "std::sqrt(m)", gappa="sh = rnd(Sm);",
+                why="s = sh + sl, the root with one correction step from sh^2, exact."),
+            Transform("ss", "split", ["sh"]),
+            Let("root_square", "sh * sh"),
+            Let("root_error", "[[root_error:\n"
+                "      ((ss.hi * ss.hi - root_square) + 2.0 * ss.hi * ss.lo) + ss.lo * ss.lo"
+                " == sh * sh - root_square]]"),
+            Let("sl", "((([[root_rest: m - root_square == m - root_square]]) - root_error) + m_lo)"
+                " / ([[twice_sh: 2.0 * sh == 2 * sh]])", why="# first exact"),
+            Cpp("// u = lead + rest, lead exact: a multiple of the two products' smaller\n"
+                "// unit, and below 2^53 of it.\n"
+                "Pair u{};\n"
+                "Pair theta{};"),
+            Branch("a <= inverse_root_two", [
+                Cpp("const int i = table_point(a * 256.0);"),
+                Entry("cosine", "Headed", "asin_cosine", "i"),
+                Let("c", "i * sin_cos_step", gappa="c = rnd(Cc);"),
+                Let("lead", "[[lead: as.hi * cosine.head - ss.hi * c"
+                    " == as.hi * cosine.head - ss.hi * c]]"),
+                Transform("u", "two_sum", [
+                    "lead", "(as.lo * cosine.head - ss.lo * c) + (a * cosine.tail - sl * c)"],
+                    declare=False),
+                Entry("theta", "Pair", "asin_angle", "i", declare=False),
+            ], [
+                Cpp("const int j = table_point(sh * 256.0);"),
+                Entry("sine", "Headed", "asin_cosine", "j"),
+                Let("c", "j * sin_cos_step", gappa="c = rnd(Cc);"),
+                Let("lead", "[[lead: as.hi * c - ss.hi * sine.head"
+                    " == as.hi * c - ss.hi * sine.head]]"),
+                Transform("u", "two_sum", [
+                    "lead", "(as.lo * c - ss.lo * sine.head) - (sh * sine.tail + sl * sine.head)"],
+                    declare=False),
+                Entry("theta", "Pair", "acos_angle", "j", declare=False),
+            ], ("sine",)),
+            Let("z", "u.hi * u.hi"),
+            Let("tail", "u.lo + (u.hi * z) * (b[0] + z * (b[1] + z * b[2]))"),
+            Let("v", "theta.hi + u.hi",
+                why="# fast two-sum: |u| < 2^-8 <= theta, or theta is 0"),
+            Return(["v", "([[v_error: u.hi - (v - theta.hi) == theta.hi + u.hi - v]])"
+                    " + (theta.lo + tail)"]),
+        ], comment=(
+            "asin a for 2^-26 <= a < 1, from s = sqrt(1 - a^2) and an angle theta of\n"
+            "a table: asin a = theta + asin u, u = a cos theta - s sin theta, |u| <=\n"
+            "2^-8.4. Up to 1/sqrt(2), sin theta = c = i/256 nearest a; beyond,\n"
+            "cos theta = c nearest s. Every product but the smallest is exact in\n"
+            "parts: a and s are split in halves of 26 bits, c has 9 bits and\n"
+            "sqrt(1 - c^2) a head of 26."), results=("result_hi", "result_lo")),
+        Function("quick_decides",
+                 "[[gnu::always_inline]] inline bool quick_decides(Pair v, double bound, double x,"
+                 " double& result)", [
+            Cpp("if (!decides({v.hi, v.lo, v.hi * bound}, result)) return false;\n"
+                "result = signed_as(result, x < 0.0);\n"
+                "return true;"),
+        ], comment=("Whether a quick estimate hi + lo of a positive value decides, with the\n"
+                    "result given the sign of x.")),
+    ], table_values())
+
+
+KERNELS = {"sin_cos": sin_cos, "arctangent": arctangent}

@@ -1,0 +1,39 @@
+"""Which Gappa proofs each description gives: a template in proofs/templates/
+and, for each, the functions (and the side of each branch) whose
+statements fill its @CODE@ line."""
+
+import os
+
+from describe import gappa_code
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Proof:
+    def __init__(self, kernel, template, functions, sides=None, output=None):
+        self.kernel, self.template, self.functions = kernel, template, functions
+        self.sides, self.marker = sides or {}, "@CODE@"
+        self.output = output or template
+        self.path = "proofs/" + self.output
+
+    def code(self, kernel):
+        return gappa_code(kernel, self.functions, self.sides)
+
+    def text(self, kernel):
+        template = open(os.path.join(HERE, "templates", self.template)).read()
+        code, _, _ = self.code(kernel)
+        head = ("# Written by proofs/generate.py from proofs/templates/%s and the\n"
+                "# description in proofs/descriptions.py: edit those, not this file.\n"
+                % self.template)
+        return head + template.replace(self.marker, code)
+
+
+PROOFS = [
+    Proof("sin_cos", "reduction.gappa", ["turned"]),
+    Proof("sin_cos", "sin_cos.gappa", ["tails", "quick_value"]),
+    Proof("arctangent", "atan.gappa", ["quick_atan_positive"], {"near": True}, "atan_near.gappa"),
+    Proof("arctangent", "atan.gappa", ["quick_atan_positive"], {"near": False}, "atan_far.gappa"),
+    Proof("arctangent", "asin.gappa", ["quick_asin_positive"], {"sine": True}, "asin_sine.gappa"),
+    Proof("arctangent", "asin.gappa", ["quick_asin_positive"], {"sine": False},
+          "asin_cosine.gappa"),
+]
