@@ -26,20 +26,43 @@ set(manual ${PROJECT_BINARY_DIR}/helio_finder.1)
 set(manual_polish ${PROJECT_BINARY_DIR}/helio_finder.pl.1)
 helio_manual(${manual} ${manual_polish})
 
+# The accuracy report as a reader opens it, with its plots: every package
+# carries it.
+set(accuracy_report ${PROJECT_SOURCE_DIR}/docs/accuracy.html
+    ${PROJECT_SOURCE_DIR}/docs/accuracy-year.png
+    ${PROJECT_SOURCE_DIR}/docs/accuracy-elevation.png
+    ${PROJECT_SOURCE_DIR}/docs/accuracy-refraction.png)
+
+# The contact details, as the package fields and LICENSE give them.
+set(contact "${HELIO_AUTHOR} <${HELIO_EMAIL}>")
+helio_copyright_line("${HELIO_AUTHOR}" "${HELIO_EMAIL}" copyright_line)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "\nCopyright \\(c\\) [^\n]*\n" "\n${copyright_line}\n" licence "${licence}")
+file(WRITE ${PROJECT_BINARY_DIR}/LICENSE.new "${licence}")
+file(COPY_FILE ${PROJECT_BINARY_DIR}/LICENSE.new ${PROJECT_BINARY_DIR}/LICENSE ONLY_IF_DIFFERENT)
+file(REMOVE ${PROJECT_BINARY_DIR}/LICENSE.new)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+helio_contact_placeholders("${HELIO_AUTHOR}" "${HELIO_EMAIL}" "${HELIO_WEBSITE}" placeholders)
+
 if(WIN32)
   # The program, a README.txt and the manual as text, in English and in
   # Polish, with CR LF line ends.
   install(TARGETS helio_finder RUNTIME DESTINATION .)
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt
-                 ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  helio_texts(en plain)
+  helio_texts(pl plain)
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt readme)
+  string(CONFIGURE "${readme}" readme @ONLY)
+  string(REPLACE "\n" "\r\n" readme "${readme}")
+  file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
   # The Polish texts are UTF-8 with a byte-order mark, so that Notepad and
   # Windows' ANSI code page show their letters.
+  string(ASCII 239 187 191 byte_order_mark)
   file(READ ${PROJECT_SOURCE_DIR}/packaging/windows-readme.pl.txt polish_readme)
   string(CONFIGURE "${polish_readme}" polish_readme @ONLY)
   string(REPLACE "\n" "\r\n" polish_readme "${polish_readme}")
-  string(ASCII 239 187 191 byte_order_mark)
   file(WRITE ${PROJECT_BINARY_DIR}/CZYTAJMNIE.txt "${byte_order_mark}${polish_readme}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt
                ${PROJECT_SOURCE_DIR}/packaging/windows-readme.pl.txt)
   add_custom_command(OUTPUT helio_finder.txt helio_finder.pl.txt
     COMMAND ${CMAKE_COMMAND} -DMANUAL=${manual}
@@ -53,12 +76,14 @@ if(WIN32)
   # The launcher for a double-click and the licence, with CR LF too.
   configure_file(${PROJECT_SOURCE_DIR}/packaging/HELIO_Finder.cmd
                  ${PROJECT_BINARY_DIR}/HELIO_Finder.cmd @ONLY NEWLINE_STYLE CRLF)
-  configure_file(${PROJECT_SOURCE_DIR}/LICENSE
+  configure_file(${PROJECT_BINARY_DIR}/LICENSE
                  ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   # The runtime parts that the program links statically (the MinGW-w64 CRT
   # and winpthreads, libgcc and libstdc++) and their licences, as the Debian
   # packages the program is built with state them.
-  set(third_party "helio_finder.exe links parts of these runtimes statically: the MinGW-w64 C runtime and winpthreads (mingw-w64-x86-64-dev), and libgcc and libstdc++ (gcc-mingw-w64-base, under the GCC Runtime Library Exception). Their copyright and licence texts follow.\n")
+  # UTF-8 with a byte-order mark, as the Polish texts: the copyright files
+  # name people with accented letters.
+  set(third_party "${byte_order_mark}helio_finder.exe links parts of these runtimes statically: the MinGW-w64\nC runtime and winpthreads (mingw-w64-x86-64-dev), and libgcc and libstdc++\n(gcc-mingw-w64-base, under the GCC Runtime Library Exception). Their\ncopyright and licence texts follow.\n")
   foreach(package mingw-w64-x86-64-dev gcc-mingw-w64-base)
     set(copyright /usr/share/doc/${package}/copyright)
     if(NOT EXISTS ${copyright})
@@ -78,12 +103,15 @@ if(WIN32)
                 ${PROJECT_BINARY_DIR}/helio_finder.pl.txt
                 ${PROJECT_BINARY_DIR}/HELIO_Finder.cmd
                 ${PROJECT_BINARY_DIR}/LICENSE.txt
+                ${accuracy_report}
           DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME
       helio-finder-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
 elseif(EMSCRIPTEN)
-  # The web page's folder, which web/ installs: a zip that opens anywhere.
+  # The web page's folder, which web/ installs: a zip that opens anywhere,
+  # with the accuracy report beside the page.
+  install(FILES ${accuracy_report} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME helio-finder-${PROJECT_VERSION}-web)
 else()
@@ -91,26 +119,43 @@ else()
   # every Debian package carries.
   install(TARGETS helio_finder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/helio-finder)
-  foreach(file ${manual} ${manual_polish} ${PROJECT_SOURCE_DIR}/packaging/changelog)
-    get_filename_component(name ${file} NAME)
-    add_custom_command(OUTPUT ${name}.gz
-      COMMAND gzip -9 -n -c ${file} > ${name}.gz
-      DEPENDS ${file})
-    list(APPEND gzipped ${PROJECT_BINARY_DIR}/${name}.gz)
+  # The changelog's trailer names the maintainer; the copyright file the
+  # author and the contact.
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
+  string(REGEX REPLACE "\n -- [^<\n]*<[^>\n]*>  " "\n -- ${contact}  " changelog "${changelog}")
+  file(WRITE ${PROJECT_BINARY_DIR}/changelog "${changelog}")
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/copyright copyright)
+  string(REGEX REPLACE "\nUpstream-Contact: [^\n]*" "\nUpstream-Contact: ${contact}"
+         copyright "${copyright}")
+  string(REGEX REPLACE "\nCopyright: [0-9]+ [^\n]*" "\nCopyright: 2026 ${contact}"
+         copyright "${copyright}")
+  file(WRITE ${PROJECT_BINARY_DIR}/copyright "${copyright}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/packaging/copyright)
+  add_custom_command(OUTPUT changelog.gz
+    COMMAND gzip -9 -n -c ${PROJECT_BINARY_DIR}/changelog > changelog.gz
+    DEPENDS ${PROJECT_BINARY_DIR}/changelog)
+  add_custom_target(gzipped_docs ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
+  # The manual pages name the folder of the accuracy report: they are made
+  # again at the install, for its own prefix (the Debian package's is /usr),
+  # and gzipped there.
+  foreach(page helio_finder.1:man1 helio_finder.pl.1:pl/man1)
+    string(REPLACE ":" ";" page "${page}")
+    list(GET page 0 name)
+    list(GET page 1 folder)
+    install(CODE "
+      set(page ${PROJECT_BINARY_DIR}/install-pages/${folder}/helio_finder.1)
+      file(READ ${PROJECT_BINARY_DIR}/${name}.in text)
+      string(REPLACE \"-\" \"\\\\-\" doc \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/doc/helio-finder\")
+      string(REPLACE \"@HELIO_DOCDIR@\" \"\${doc}\" text \"\${text}\")
+      file(WRITE \${page} \"\${text}\")
+      execute_process(COMMAND gzip -9 -n -f \${page} COMMAND_ERROR_IS_FATAL ANY)
+      file(INSTALL \${page}.gz
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/${folder}\")")
   endforeach()
-  add_custom_target(gzipped_docs ALL DEPENDS ${gzipped})
-  install(FILES ${PROJECT_BINARY_DIR}/helio_finder.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_BINARY_DIR}/helio_finder.pl.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/pl/man1
-          RENAME helio_finder.1.gz)
-  # The accuracy report, which the manuals name, with its plots.
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+  install(FILES ${PROJECT_BINARY_DIR}/copyright
                 ${PROJECT_BINARY_DIR}/changelog.gz
-                ${PROJECT_SOURCE_DIR}/docs/accuracy.md
-                ${PROJECT_SOURCE_DIR}/docs/accuracy-year.png
-                ${PROJECT_SOURCE_DIR}/docs/accuracy-elevation.png
-                ${PROJECT_SOURCE_DIR}/docs/accuracy-refraction.png
+                ${accuracy_report}
           DESTINATION ${doc})
   # Lintian's overrides belong to the Debian package alone: a component
   # that cmake --install leaves out and the package adds.
@@ -126,8 +171,8 @@ else()
 endif()
 
 set(CPACK_PACKAGE_NAME helio-finder)
-set(CPACK_PACKAGE_VENDOR "HELIO_Finder project")
-set(CPACK_PACKAGE_CONTACT "HELIO_Finder project <helio-finder@example.org>")
+set(CPACK_PACKAGE_VENDOR "${HELIO_AUTHOR}")
+set(CPACK_PACKAGE_CONTACT "${contact}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "elevation and azimuth of the Sun for a place and a moment")
@@ -138,8 +183,9 @@ atmospheric refraction, and its azimuth, in degrees with one decimal.
 Its dialogue and every byte it writes are fixed, so scripts can pipe the
 answers in and compare the output byte for byte.
 Po polsku: program pyta o miejsce i chwilę w czasie uniwersalnym, po czym
-podaje wysokość i azymut Słońca; separatorem dziesiętnym jest kropka,
-a 52,25 zostaje odczytane jako 52.")
+wypisuje wysokość Słońca nad horyzontem, z poprawką na refrakcję, i azymut
+Słońca; separatorem dziesiętnym jest kropka, więc 52,25 zostanie odczytane
+jako 52.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

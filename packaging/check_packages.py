@@ -217,9 +217,13 @@ def check_reproducible(source, deb, zip_file, web_zip, folder, cxx_flags, linker
     for made, kind in packages:
         expect(os.path.basename(made) + " holds files", len(packed_files(made)) > 0, True)
         build = os.path.join(folder, os.path.basename(made))
+        contact = ["-D%s=%s" % (name, os.environ["HELIO_" + name])
+                   for name in ("AUTHOR", "EMAIL", "WEBSITE")]
+        if os.environ.get("HELIO_TRIAL") == "ON":
+            contact.append("-DTRIAL=ON")
         subprocess.run(["cmake", "-DSOURCE=" + source, "-DBUILD=" + build, "-DKIND=" + kind,
                         "-DCXX_FLAGS=" + cxx_flags, "-DLINKER_FLAGS=" + linker_flags,
-                        "-P", release], check=True, capture_output=True)
+                        *contact, "-P", release], check=True, capture_output=True)
         again = os.path.join(build, os.path.basename(made))
         with open(made, "rb") as first, open(again, "rb") as second:
             expect(os.path.basename(made) + " built again is the same bytes",

@@ -11,16 +11,23 @@
 
 namespace {
 
-// Seven banner lines of 50 characters each, trailing blanks included.
+// Seven banner lines of 50 characters each, trailing blanks included. The
+// three contact lines come from the build's settings (HELIO_AUTHOR,
+// HELIO_EMAIL, HELIO_WEBSITE), already padded to their width.
 constexpr std::string_view banner[] = {
     "--------------------------------------------------",
     "          PROGRAM HELIO_Finder ver. 1.0           ",
     " Oblicza polozenie Slonca dla czasu uniwersalnego ",
-    "          Autor: projekt HELIO_Finder             ",
-    "         e-mail: helio-finder@example.org         ",
-    "       https://helio-finder.example.org           ",
+    HELIO_BANNER_AUTHOR,
+    HELIO_BANNER_EMAIL,
+    HELIO_BANNER_WEBSITE,
     "--------------------------------------------------",
 };
+static_assert([] {
+  for (std::string_view line : banner)
+    if (line.size() != 50) return false;
+  return true;
+}());
 
 constexpr std::string_view result_heading[] = {
     "**********************************************",

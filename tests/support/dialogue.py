@@ -18,7 +18,23 @@ def _read_texts():
     return texts["banner"], texts["question"], texts["heading"]
 
 
+def _with_contact(banner, environ):
+    """The banner with its three contact lines (the fourth to the sixth) for
+    the build's settings, when the environment gives them: each keeps its
+    lead from the file and is filled with blanks to the file's width."""
+    banner = list(banner)
+    for index, (name, lead) in enumerate((("HELIO_AUTHOR", r" *Autor: "),
+                                          ("HELIO_EMAIL", r" *e-mail: "),
+                                          ("HELIO_WEBSITE", r" *")), 3):
+        if name in environ:
+            line = banner[index]
+            start = re.match(lead, line).group(0)
+            banner[index] = (start + environ[name]).ljust(len(line))
+    return banner
+
+
 BANNER, QUESTIONS, HEADING = _read_texts()
+BANNER = _with_contact(BANNER, os.environ)
 STOP = b"\r\nStop - Program terminated.\r\n\r\n"
 
 # The README's example: 52.25 north, 21 east, 2004-06-21 at 12 h.

@@ -6,9 +6,10 @@ Usage: accuracy.py PATH-TO-SOLAR_GRID PATH-TO-HELIO_FINDER OUTPUT-DIRECTORY [POI
 Draws a fixed random sample of places and moments (years 1900 to 2100, every
 hour of the day, latitudes -89 to 89, longitudes round the globe), computes
 each with the program's own code (solar_grid: the float results and the
-result line's fields) and with astropy, and writes accuracy.md and its plots
-into OUTPUT-DIRECTORY. A part of the sample also runs through the program
-itself, whose printed result lines must match solar_grid's fields.
+result line's fields) and with astropy, and writes accuracy.md, its HTML
+page (accuracy.html) and its plots into OUTPUT-DIRECTORY. A part of the
+sample also runs through the program itself, whose printed result lines
+must match solar_grid's fields.
 
 astropy runs offline: no IERS download, its bundled tables only, and where
 they end the degraded values are accepted (what that costs is measured and
@@ -400,6 +401,11 @@ def write_report(out_dir, points, rows, decades, moved, year, tt_minus_ut1, summ
         "orbit by less than 0.002 degrees: small beside every figure above.")
     with open(os.path.join(out_dir, "accuracy.md"), "w") as report:
         report.write("\n".join(lines) + "\n")
+    # The page the packages carry, from the same text.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import report_html
+    with open(os.path.join(out_dir, "accuracy.html"), "w", encoding="utf-8") as page:
+        page.write(report_html.render("\n".join(lines) + "\n"))
 
 
 if __name__ == "__main__":
