@@ -10,21 +10,24 @@ Usage: check_packages.py deb PACKAGE
 deb: lintian passes it with no error or warning; it installs into a
 throw-away root with dpkg, where the installed program answers the README's
 example byte for byte and man finds its pages, English and Polish; it
-removes cleanly.
+removes cleanly; its Maintainer and copyright file carry the contact
+settings, and its pages name the report it installs.
 zip: it holds the program with its version information, a launcher, the
 licence and the licences of the runtime it links, a README.txt and a Polish
-CZYTAJMNIE.txt, and the manual in English and in Polish, with CR LF line
-ends, the Polish texts in UTF-8 with a byte-order mark and the READMEs
-within 78 columns;
+CZYTAJMNIE.txt, the manual in English and in Polish and the accuracy
+report, with CR LF line ends, the Polish texts and the licences in UTF-8
+with a byte-order mark, the READMEs within 78 columns and the manuals
+within 80;
 unpacked, the program runs the README's example under Wine and needs no DLL
-beside it. web: the page's zip holds the page, the program, xterm.js and
-the licences, weighs under 650 KB, and unpacked passes the browser tests
+beside it. web: the page's zip holds the page, the program, xterm.js, the
+licences and the accuracy report, the page weighs under 650 KB, and unpacked passes the browser tests
 offline from file://. reproducible: the packages built again from scratch,
 in other folders and at another time, are the same bytes, and none is
 empty. without-npm: configured without the page's npm packages, the
 package build says to run npm ci and leaves the web zip out.
 """
 
+import gzip
 import os
 import re
 import shutil
@@ -70,6 +73,24 @@ def check_deb(package):
                       if line.strip() and "libc6" not in line and "dependency problems" not in line]
         expect("what dpkg --install says besides the missing libc6", complaints, [])
 
+        report = os.path.join(root, "usr", "share", "doc", "helio-finder", "accuracy.html")
+        expect("the accuracy report is installed with its plots",
+               [os.path.exists(os.path.join(os.path.dirname(report), name))
+                for name in ACCURACY_REPORT], [True] * len(ACCURACY_REPORT))
+        for page in (("man1",), ("pl", "man1")):
+            with gzip.open(os.path.join(root, "usr", "share", "man", *page, "helio_finder.1.gz"),
+                           "rt", encoding="utf-8") as source:
+                expect("the %s page names where the package put the report" % "/".join(page),
+                       "/usr/share/doc/helio\\-finder/accuracy.html" in source.read(), True)
+        contact = "%s <%s>" % (os.environ["HELIO_AUTHOR"], os.environ["HELIO_EMAIL"])
+        control = subprocess.run(["dpkg-deb", "--field", package, "Maintainer"],
+                                 capture_output=True, text=True).stdout.strip()
+        expect("the package's Maintainer", control, contact)
+        with open(os.path.join(root, "usr", "share", "doc", "helio-finder", "copyright"),
+                  encoding="utf-8") as copyright_file:
+            expect("the copyright file names the contact",
+                   "Upstream-Contact: %s\n" % contact in copyright_file.read(), True)
+
         program = os.path.join(root, "usr", "bin", "helio_finder")
         expect("the installed program answers the README's example", answer([program]),
                EXAMPLE_OUTPUT)
@@ -108,7 +129,8 @@ def check_zip(package, wine_run, prefix, cache):
                                                         "helio_finder.exe", "helio_finder.txt",
                                                         "helio_finder.pl.txt",
                                                         "HELIO_Finder.cmd", "LICENSE.txt",
-                                                        "THIRD-PARTY-LICENSES.txt")))
+                                                        "THIRD-PARTY-LICENSES.txt")
+                      + ACCURACY_REPORT))
         texts = ("README.txt", "CZYTAJMNIE.txt", "helio_finder.txt", "helio_finder.pl.txt",
                  "HELIO_Finder.cmd", "LICENSE.txt", "THIRD-PARTY-LICENSES.txt")
         for text in texts:
@@ -147,12 +169,30 @@ def check_zip(package, wine_run, prefix, cache):
 
 
 BYTE_ORDER_MARK = b"\xef\xbb\xbf"
+ACCURACY_REPORT = ("accuracy.html", "accuracy-year.png", "accuracy-elevation.png",
+                   "accuracy-refraction.png")
 
 
 def check_zip_texts(archive, folder):
-    """The READMEs fit 78 columns under a title underlined to its length;
-    the Polish texts are UTF-8 with a byte-order mark, so that Notepad and
-    code page 1250 show their letters, and the English ones plain ASCII."""
+    """The READMEs fit 78 columns under a title underlined to its length,
+    the text manuals and the third-party licences 80; the Polish texts are
+    UTF-8 with a byte-order mark, so that Notepad and code page 1250 show
+    their letters, and so are the licences, which name people with accented
+    letters; the English ones are plain ASCII. The manuals name no Linux
+    path and no man command: on Windows they are read beside the report."""
+    for name in ("helio_finder.txt", "helio_finder.pl.txt"):
+        text = archive.read(folder + "/" + name).decode("utf-8-sig")
+        expect(name + ": lines over 80 columns",
+               [line for line in text.split("\r\n") if len(line) > 80], [])
+        expect(name + ": Linux paths and man commands",
+               re.findall(r"/usr/\S*|man -L \w+", text), [])
+        expect(name + " names the report beside it", "accuracy.html" in text, True)
+    licences = archive.read(folder + "/THIRD-PARTY-LICENSES.txt")
+    expect("THIRD-PARTY-LICENSES.txt begins with a byte-order mark",
+           licences.startswith(BYTE_ORDER_MARK), True)
+    expect("THIRD-PARTY-LICENSES.txt: lines over 80 columns",
+           [line for line in licences[len(BYTE_ORDER_MARK):].decode("utf-8").split("\r\n")
+            if len(line) > 80], [])
     for name, polish in (("README.txt", False), ("CZYTAJMNIE.txt", True),
                          ("helio_finder.txt", False), ("helio_finder.pl.txt", True)):
         data = archive.read(folder + "/" + name)
@@ -172,7 +212,7 @@ def check_zip_texts(archive, folder):
 
 WEB_FILES = ("index.html", "helio-page.js", "helio-keyboard.js", "helio-host.js", "helio-dial.js",
              "helio-day.js", "helio-failures.js", "helio_finder.js", "xterm.js", "xterm.css",
-             "LICENSE.txt", "xterm-LICENSE.txt")
+             "LICENSE.txt", "xterm-LICENSE.txt") + ACCURACY_REPORT
 
 
 def check_web(package, node, browser_test, tests, artifacts):
@@ -182,7 +222,9 @@ def check_web(package, node, browser_test, tests, artifacts):
     with zipfile.ZipFile(package) as archive:
         names = sorted(name for name in archive.namelist() if not name.endswith("/"))
         expect("the web zip's files", names, sorted(folder + "/" + name for name in WEB_FILES))
-        weight = sum(archive.getinfo(name).file_size for name in names)
+        # The page's own weight: the report and its plots load only when opened.
+        weight = sum(archive.getinfo(name).file_size for name in names
+                     if os.path.basename(name) not in ACCURACY_REPORT)
         print("the page weighs %d bytes" % weight)
         expect("the page weighs under 650 KB", weight < 650 * 1024, True)
         licence = archive.read(folder + "/xterm-LICENSE.txt")
