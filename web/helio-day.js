@@ -46,11 +46,18 @@
     }
   }
 
-  // The answers with the moment a whole number of seconds into the UT day,
-  // given as the dialogue takes it: hour, minutes and seconds.
+  // The answers with the moment a whole number of seconds into the UT day
+  // (or before it, or after it), given as the dialogue takes it: hour,
+  // minutes and seconds.
   function momentOf(answers, second) {
-    return { ...answers, hour: Math.floor(second / 3600), minutes: Math.floor(second / 60) % 60,
-             seconds: second % 60 };
+    const hour = Math.floor(second / 3600);
+    const rest = second - 3600 * hour;
+    return { ...answers, hour, minutes: Math.floor(rest / 60), seconds: rest % 60 };
+  }
+
+  async function elevationAt(answers, second) {
+    const at = await positionAt(momentOf(answers, second));
+    return at === null ? -Infinity : at.elevation;
   }
 
   // The positions each minute of the UT day of the answers, 0:00 to 24:00.
@@ -83,31 +90,23 @@
     return after;
   }
 
-  // The highest point near a second, to the second: where the elevation a
-  // minute later stops exceeding the elevation a minute earlier, found by
-  // halving, inside the UT day.
-  async function highestNear(answers, second) {
-    const elevation = async (s) => {
-      const at = await positionAt(momentOf(answers, Math.min(Math.max(s, 0), SECONDS_PER_DAY - 1)));
-      return at === null ? -Infinity : at.elevation;
-    };
-    let low = Math.max(0, second - 60);
-    let high = Math.min(SECONDS_PER_DAY - 1, second + 60);
+  // The highest point between two seconds that hold it, to the second:
+  // where the elevation a minute later stops exceeding the elevation a
+  // minute earlier, found by halving.
+  async function highestBetween(answers, low, high) {
     while (high - low > 1) {
       const middle = Math.floor((low + high) / 2);
-      if (await elevation(middle + 60) > await elevation(middle - 60)) low = middle;
+      if (await elevationAt(answers, middle + 60) > await elevationAt(answers, middle - 60)) low = middle;
       else high = middle;
     }
-    const at = await positionAt(momentOf(answers, high));
-    return { second: high, elevation: at === null ? -Infinity : at.elevation };
+    return { second: high, elevation: await elevationAt(answers, high) };
   }
 
-  // Where the upper limb crosses the horizon, to the second, and the day's
-  // highest point, in the order of the UT day; or that the Sun stays up or
+  // Where the upper limb crosses the horizon, to the second, and the
+  // culmination, in the order of the UT day; or that the Sun stays up or
   // down the whole day.
   async function events(answers, points) {
     const found = [];
-    const day = points.filter((point) => point.minute < MINUTES_PER_DAY);
     for (let i = 1; i < points.length; ++i) {
       const was = up(points[i - 1].elevation);
       const is = up(points[i].elevation);
@@ -115,20 +114,32 @@
       const second = await crossing(answers, points[i - 1].minute * 60, points[i].minute * 60);
       if (second < SECONDS_PER_DAY) found.push({ kind: is ? 'rise' : 'set', second });
     }
-    // The day's highest minute; where it stands at the day's edge, the
-    // highest one inside the day, if the edge's is only the day before's or
-    // the day after's culmination.
-    const highest = (list) => list.reduce((best, p) => (p.elevation > best.elevation ? p : best));
-    let top = await highestNear(answers, highest(day).minute * 60);
-    const inside = day.filter((p, i) => i > 0 && i < day.length - 1 &&
-                                        p.elevation >= day[i - 1].elevation &&
-                                        p.elevation >= day[i + 1].elevation);
-    const atEdge = (s) => s <= 0 || s >= SECONDS_PER_DAY - 1;
-    if (atEdge(top.second) && inside.length > 0) {
-      top = await highestNear(answers, highest(inside).minute * 60);
+    // A minute higher than the one before and not lower than the one after
+    // (the minutes either side of the day included) holds a highest point.
+    // The culmination is the highest of those inside the UT day; where none
+    // falls inside, the nearest one, just before the day or just after it.
+    const before = await elevationAt(answers, -60);
+    const after = await elevationAt(answers, SECONDS_PER_DAY + 60);
+    let top = null;
+    let nearest = null;
+    const outside = (second) => (second < 0 ? -second : second - (SECONDS_PER_DAY - 1));
+    for (let i = 0; i < points.length; ++i) {
+      const elevation = points[i].elevation;
+      const previous = i > 0 ? points[i - 1].elevation : before;
+      const next = i + 1 < points.length ? points[i + 1].elevation : after;
+      if (!(elevation > previous && elevation >= next)) continue;
+      const second = points[i].minute * 60;
+      const highest = await highestBetween(answers, second - 60, second + 60);
+      if (highest.second >= 0 && highest.second < SECONDS_PER_DAY) {
+        if (!top || highest.elevation > top.elevation) top = highest;
+      } else if (!nearest || outside(highest.second) < outside(nearest.second)) {
+        nearest = highest;
+      }
     }
+    top = top || nearest || { second: 0, elevation: points[0].elevation };
     found.push({ kind: 'top', second: top.second, elevation: top.elevation });
     found.sort((a, b) => a.second - b.second);
+    const day = points.filter((point) => point.minute < MINUTES_PER_DAY);
     const above = day.filter((point) => up(point.elevation)).length;
     return { events: found,
              always: found.length === 1 ? (above === day.length ? 'up' : above === 0 ? 'down' : null)
@@ -137,10 +148,12 @@
 
   const two = (n) => String(n).padStart(2, '0');
 
-  // A second of the UT day as the list shows it: rounded to the minute.
+  // A second of the UT day as the list shows it: rounded to the minute,
+  // and named by the day it falls in where that is not the UT day itself.
   function clock(second) {
     const minute = Math.round(second / 60);
-    if (minute >= MINUTES_PER_DAY) return '00:00 UT następnego dnia';
+    if (minute >= MINUTES_PER_DAY) return clock(second - SECONDS_PER_DAY) + ' następnego dnia';
+    if (minute < 0) return clock(second + SECONDS_PER_DAY) + ' poprzedniego dnia';
     return two(Math.floor(minute / 60)) + ':' + two(minute % 60) + ' UT';
   }
 

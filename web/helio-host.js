@@ -82,7 +82,7 @@
       ? ' przy pytaniu „' + question + '”'
       : ' w obliczeniu po ostatniej odpowiedzi';
     return 'Błąd ' + code + ' („' + known.message + '”)' + where + ' – ' + (known.page || known.polish) +
-           '. Kliknij „Uruchom ponownie” i odpowiedz na pytania jeszcze raz.';
+           '. Wybierz „Uruchom ponownie” i odpowiedz na pytania jeszcze raz.';
   }
 
   window.HelioHost = { of, printedAngles, reportOf, explanationOf, text };

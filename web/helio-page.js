@@ -125,10 +125,9 @@
   // values in the order of its questions, and how many there are.
   function storedAnswers(mine) {
     const m = mine.module;
-    if (mine.answersAt === null) {
-      if (!m._HELIO_Answered) return { values: [], count: 0 };
-      mine.answersAt = m._HELIO_Answered() >> 2;
-    }
+    // The program writes its banner before it reads: its exports are there
+    // by the first time the page asks.
+    if (mine.answersAt === null) mine.answersAt = m._HELIO_Answered() >> 2;
     const at = mine.answersAt;
     const count = m.HEAP32[at + 8];
     return { values: Array.from(m.HEAPF32.subarray(at, at + count)), count };
@@ -369,9 +368,7 @@
   function begin(before) {
     if (before) keepSession(before);
     terminal.reset();
-    const dial = byId('dial');
-    dial.hidden = true;
-    dial.replaceChildren();
+    byId('dial').hidden = true;  // each drawing starts from an empty dial
     for (const id of ['dial-caption', 'copied', 'explanation', 'day-heading']) byId(id).textContent = '';
     for (const id of ['day-times', 'notes', 'announcements']) byId(id).replaceChildren();
     byId('status').textContent = 'Program działa.';

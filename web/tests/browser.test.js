@@ -299,6 +299,16 @@ test('a screen reader hears each question, the result and the status', async ({ 
   assert.equal(await page.evaluate(() => window.helioPage.runs.length), 1);
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'again', 'Tab reaches run again');
+  // By keyboard alone: Enter on it starts a run whose questions take the keys.
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.helioPage.runs.length === 2);
+  await waitForRow(page, expectedQuestion(0));
+  assert.equal(await page.evaluate(() => document.activeElement.closest('#terminal') !== null), true);
+  await page.keyboard.type('52.25');
+  await page.keyboard.press('Enter');
+  await waitForRow(page, expectedQuestion(1));
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')),
+               'Odpowiedź dla programu');
 });
 
 test('a screen reader hears a failure: the report, then its explanation, then the status',
@@ -393,6 +403,8 @@ for (const [width, height] of [[320, 568], [360, 640], [375, 667], [1920, 1080]]
       assert.ok(seen.font >= 12, 'terminal font of ' + seen.font + ' px');
       assert.ok(seen.smallestText >= 14, 'page text of ' + seen.smallestText + ' px');
       if (width > 1000) assert.deepEqual([seen.font, seen.columns], [15, 80]);
+      // From 375 px on, the program's longest record, 50 characters, fits a row.
+      if (width >= 375) assert.ok(seen.columns >= 50, seen.columns + ' columns');
       // The whole session, its long lines continued on the next row, reads
       // and copies as the program wrote it.
       await typeAnswers(page, expected.answers);
@@ -422,7 +434,7 @@ function explanationFor(code, question) {
   const words = expected.explanations[code];
   const where = question ? ' przy pytaniu „' + question + '”' : ' w obliczeniu po ostatniej odpowiedzi';
   return 'Błąd ' + code + ' („' + words.message + '”)' + where + ' – ' + (words.page || words.polish) +
-         '. Kliknij „Uruchom ponownie” i odpowiedz na pytania jeszcze raz.';
+         '. Wybierz „Uruchom ponownie” i odpowiedz na pytania jeszcze raz.';
 }
 
 for (const [name, answers, code, question] of [
@@ -525,6 +537,10 @@ test('the dial: Polish directions, readable labels, rings, and the Sun in each q
                      { 'Pn.': 'Północ', 'Wsch.': 'Wschód', 'Pd.': 'Południe', 'Zach.': 'Zachód' });
     assert.ok(drawn.directions['Pn.'].y < 0 && drawn.directions['Pd.'].y > 0, 'north up, south down');
     assert.ok(drawn.directions['Wsch.'].x > 0 && drawn.directions['Zach.'].x < 0, 'east right, west left');
+    // Each on its axis: north and south straight above and below the zenith,
+    // east and west level with it.
+    for (const name of ['Pn.', 'Pd.']) assert.ok(Math.abs(drawn.directions[name].x) < 1e-9, name);
+    for (const name of ['Wsch.', 'Zach.']) assert.ok(Math.abs(drawn.directions[name].y) < 1e-9, name);
     assert.ok(drawn.horizon >= 0.75 * drawn.outer, 'the sky above the horizon has most of the dial');
     const radius = (e) => (e >= 0 ? drawn.horizon * (90 - e) / 90
                                   : drawn.horizon + (drawn.outer - drawn.horizon) * -e / 90);
@@ -540,10 +556,34 @@ test('the dial: Polish directions, readable labels, rings, and the Sun in each q
     }
   });
 
-test('the moment now in UT stands beside the questions', async ({ page }) => {
+test('the moment now in UT stands beside the questions, and keeps time', async ({ page }) => {
   const now = await page.textContent('#now');
   const date = new Date();
   assert.ok(now.startsWith('rok ' + date.getUTCFullYear() + ', miesiąc ' + (date.getUTCMonth() + 1)), now);
+  await page.waitForFunction((before) => document.getElementById('now').textContent !== before, now,
+                             { timeout: 3000 });
+});
+
+test('the terminal has the console\'s rows', async ({ page }) => {
+  await waitForRow(page, expectedQuestion(0));
+  const rows = await page.evaluate(() => document.querySelectorAll('#terminal .xterm-rows > div').length);
+  assert.equal(rows, expected.rows);
+});
+
+// Pasted lines reach the program one answer each, however fast they come.
+test('two lines pasted at once: each read in turn', async ({ page }) => {
+  await waitForRow(page, expectedQuestion(0));
+  const reads = await page.evaluate(async () => {
+    const keyboard = new HelioKeyboard(() => {});
+    const decode = (got) => new TextDecoder().decode(got.bytes);
+    const soon = (read) => Promise.race([Promise.resolve(read).then(decode),
+      new Promise((resolve) => setTimeout(() => resolve('nothing'), 2000))]);
+    const first = keyboard.read(132);
+    keyboard.typed('52.25\r21\r');
+    const second = keyboard.read(132);
+    return [await soon(first), await soon(second)];
+  });
+  assert.deepEqual(reads, ['52.25\r\n', '21\r\n']);
 });
 
 // The day's path from the program's own computation.
@@ -574,12 +614,16 @@ const README_VALUES = { latitude: 52.25, longitude: 21, year: 2004, month: 6, da
 // the upper limb's -16', rounded to the minute; a culmination the highest.
 async function checkTimes(page, answers, events) {
   const found = await page.evaluate(async ({ a, list }) => {
-    const at = async (second) => (await HelioDay.positionAt({ ...a, hour: Math.floor(second / 3600),
-      minutes: Math.floor(second / 60) % 60, seconds: second % 60 })).elevation;
+    const at = async (second) => {
+      const hour = Math.floor(second / 3600);
+      const rest = second - 3600 * hour;
+      return (await HelioDay.positionAt({ ...a, hour, minutes: Math.floor(rest / 60),
+                                          seconds: rest % 60 })).elevation;
+    };
     const seen = [];
     for (const event of list) {
-      const from = Math.max(0, event.second - 180);
-      const to = Math.min(86399, event.second + 180);
+      const from = event.second - 180;
+      const to = event.second + 180;
       const elevations = [];
       for (let second = from; second <= to; ++second) elevations.push(await at(second));
       if (event.kind === 'top') {
@@ -615,6 +659,14 @@ test('the day\'s path: the README example, with the almanac\'s sunrise, culminat
     assert.equal(day.drawn, true, day.lines.join(' / '));
     assert.equal(day.count, 24 * 60 + 1);
     assert.equal(day.marks, 25, 'a mark every full hour');
+    // The path drawn whole: one line through every minute, split where it
+    // crosses the horizon, each piece starting where the one before ended.
+    const drawnPoints = await page.evaluate(() => Array.from(document.querySelectorAll('#dial polyline'))
+      .map((line) => line.getAttribute('points').split(' ').length));
+    assert.equal(drawnPoints.reduce((sum, n) => sum + n, 0), 24 * 60 + 1 + drawnPoints.length - 1, drawnPoints);
+    assert.equal(drawnPoints.length, 3, 'below, above and below the horizon');
+    assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('#dial .hour-label'))
+      .map((label) => label.textContent)), ['0', '3', '6', '9', '12', '15', '18', '21']);
     assert.equal(day.noon.elevation.toFixed(1), '57.2');
     assert.equal(day.noon.azimuth.toFixed(1), '216.4');
     assert.deepEqual(day.shown, README_DAY);
@@ -632,21 +684,33 @@ for (const [month, line] of [['6', 'Tego dnia Słońce nie zachodzi.'], ['12', '
 }
 
 // The list keeps the order of the UT day, wherever the place; no time is
-// 24:00; each time agrees with the program's positions.
-for (const [name, answers, kinds] of [
-  ['Sydney in January', ['-33.87', '151.21', '2004', '1', '15', '2', '0', '0'], ['top', 'set', 'rise']],
-  ['longitude 180 at the equinox', ['0', '180', '2004', '9', '22', '0', '0', '0'], null],
-  ['longitude -180 in December', ['40', '-180', '2004', '12', '1', '0', '0', '0'], null],
-  ['Tromsø at the winter solstice', ['69.65', '18.96', '2004', '12', '21', '11', '0', '0'], null]]) {
+// 24:00; each time agrees with the program's positions. Where the day holds
+// no culmination (the one before it fell just before 0:00 UT), the list
+// gives the next, and says that it is the next day's.
+for (const [name, answers, kinds, top] of [
+  ['Sydney in January', ['-33.87', '151.21', '2004', '1', '15', '2', '0', '0'], ['top', 'set', 'rise'],
+   /^Górowanie: 02:04 UT, w Polsce 03:04 CET; wysokość 77,4°$/],
+  ['longitude 180 at the equinox', ['0', '180', '2004', '9', '22', '0', '0', '0'], null, null],
+  ['longitude -180 in December', ['40', '-180', '2004', '12', '1', '0', '0', '0'], null, null],
+  ['longitude -180 on 25 December', ['40', '-180', '2004', '12', '25', '0', '0', '0'], null,
+   /^Górowanie: 00:00 UT, w Polsce 01:00 CET; wysokość 26,7°$/],
+  ['longitude -180 on 24 December: no culmination inside the UT day',
+   ['40', '-180', '2004', '12', '24', '0', '0', '0'], ['set', 'rise', 'top'],
+   /^Górowanie: 00:00 UT następnego dnia, w Polsce 01:00 CET \(25\.12\); wysokość 26,7°$/],
+  ['longitude -180 on 1 September: the culmination at 23:59:33 UT',
+   ['40', '-180', '2004', '9', '1', '0', '0', '0'], null,
+   /^Górowanie: 00:00 UT następnego dnia, w Polsce 02:00 CEST \(02\.09\); wysokość 57,9°$/],
+  ['Tromsø at the winter solstice', ['69.65', '18.96', '2004', '12', '21', '11', '0', '0'], null, null]]) {
   test('the day\'s times in the order of the UT day: ' + name, async ({ page }) => {
     const day = await dayOf(page, answers);
     assert.equal(day.drawn, true);
     assert.match(day.heading, /^Doba \d\d\.\d\d\.2004 według czasu uniwersalnego \(UT\)/);
     const seconds = day.events.map((event) => event.second);
     assert.deepEqual(seconds, [...seconds].sort((a, b) => a - b), 'in the order of the day');
-    assert.ok(seconds.every((second) => second >= 0 && second < 86400));
+    assert.ok(day.events.every((event) => event.kind === 'top' || (event.second >= 0 && event.second < 86400)));
     assert.ok(day.lines.every((line) => !/24:00/.test(line)), day.lines.join(' / '));
     if (kinds) assert.deepEqual(day.events.map((event) => event.kind), kinds);
+    if (top) assert.match(day.lines.find((line) => line.startsWith('Górowanie')), top);
     const [latitude, longitude, year, month, date] = answers.map(Number);
     await checkTimes(page, { latitude, longitude, year, month, day: date, hour: 0, minutes: 0, seconds: 0 },
                      day.events);
