@@ -9,12 +9,15 @@
 // middle between two doubles in ulps of the result (by MPFR, at 256 bits),
 // after checking the exact way's result against MPFR.
 //
-//   newton_cases sin|cos|asin|atan below|above COUNT SEED
+//   newton_cases sin|cos|asin|atan below|above COUNT SEED [LOW HIGH]
 //
 // "below" draws asin arguments in [2^-26, 1/sqrt(2)] and atan ones in
 // [2^-27, 1], sines and cosines in (pi/4, 2^17]; "above" draws asin in
 // (1/sqrt(2), 1), atan in (1, 2^53], sines and cosines beyond 2^17. COUNT
-// is the number of arguments drawn.
+// is the number of arguments drawn. With LOW and HIGH, an arcsine's or
+// arctangent's argument is drawn where its careful table point lies far
+// from it, and kept only if its magnitude lies in [LOW, HIGH]: near the
+// point where the equation changes, a Newton step's slope matters most.
 #include <mpfr.h>
 
 #include <cmath>
@@ -49,8 +52,25 @@ double tangent_far_from_table(std::mt19937_64& random) {
   return std::fmin(1.0, (c + w) / (1.0 - c * w));
 }
 
+constexpr double inverse_root_two = 0x1.6a09e667f3bcdp-1;
+
+// An arcsine's or arctangent's argument on the given side whose careful
+// table point lies far from it, with its magnitude in [low, high]; 0 when
+// the draw falls outside.
+double draw_far_from_table(ELEMENTARY_Function f, bool above, double low, double high,
+                           std::mt19937_64& random) {
+  const double t = tangent_far_from_table(random);
+  double a = 0.0;
+  if (f == ELEMENTARY_Function::Atan) {
+    a = above ? 1.0 / t : t;
+  } else {
+    a = above ? 1.0 / std::sqrt(1.0 + t * t) : t / std::sqrt(1.0 + t * t);
+  }
+  if (!(a >= low && a <= high)) return 0.0;
+  return (random() & 1) != 0 ? -a : a;
+}
+
 double draw(ELEMENTARY_Function f, bool above, std::mt19937_64& random) {
-  constexpr double inverse_root_two = 0x1.6a09e667f3bcdp-1;
   const double sign = (random() & 1) != 0 ? -1.0 : 1.0;
   switch (f) {
     case ELEMENTARY_Function::Asin:
@@ -122,19 +142,25 @@ double reference(ELEMENTARY_Function f, double a, double& distance) {
 
 int main(int argc, char** argv) {
   bool known = false;
-  const ELEMENTARY_Function f = argc == 5 ? function_named(argv[1], known) : ELEMENTARY_Function::Sin;
-  const std::string side = argc == 5 ? argv[2] : "";
+  const bool usage = argc == 5 || argc == 7;
+  const ELEMENTARY_Function f = usage ? function_named(argv[1], known) : ELEMENTARY_Function::Sin;
+  const std::string side = usage ? argv[2] : "";
   if (!known || (side != "below" && side != "above")) {
-    std::fprintf(stderr, "usage: newton_cases sin|cos|asin|atan below|above COUNT SEED\n");
+    std::fprintf(stderr, "usage: newton_cases sin|cos|asin|atan below|above COUNT SEED [LOW HIGH]\n");
     return 2;
   }
   const bool inverse = f == ELEMENTARY_Function::Asin || f == ELEMENTARY_Function::Atan;
   const bool above = side == "above";
+  const bool ranged = argc == 7;
+  const double low = ranged ? std::strtod(argv[5], nullptr) : 0.0;
+  const double high = ranged ? std::strtod(argv[6], nullptr) : 0.0;
   const long count = std::atol(argv[3]);
   std::mt19937_64 random(std::strtoull(argv[4], nullptr, 10));
   long reached = 0;
   for (long k = 0; k < count; ++k) {
-    const double x = draw(f, above, random);
+    const double x = ranged && inverse ? draw_far_from_table(f, above, low, high, random)
+                                       : draw(f, above, random);
+    if (x == 0.0) continue;
     double result = 0.0;
     if (ELEMENTARY_Decide(ELEMENTARY_Quick(f, x), result)) continue;
     if (ELEMENTARY_Decide(ELEMENTARY_Approximate(f, x), result)) continue;
