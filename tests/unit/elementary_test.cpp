@@ -297,7 +297,8 @@ TEST(Elementary, AgreesWithMpfrAtTheEdgesOfEachWay) {
 // 1/512, half way to point 0, the kernel's difference with the point is no
 // longer exact and the fast way is off by an ulp: the doubles on both sides
 // of each function's half way, directly and (sine, cosine) after the
-// reduction by pi/2.
+// reduction by pi/2. The quick level decides nearly all of them, so the
+// careful one, whose table has that point, is held to its bound there too.
 TEST(Elementary, AgreesWithMpfrAtTheFirstTablePointsHalfWay) {
   struct Case {
     Function f;
@@ -327,6 +328,10 @@ TEST(Elementary, AgreesWithMpfrAtTheFirstTablePointsHalfWay) {
         const auto verdict = Agrees(c.f, x, REFERENCE_Ours(c.f, x));
         if (!verdict) ++wrong;
         EXPECT_TRUE(verdict);
+        const ELEMENTARY_Estimate careful = ELEMENTARY_Approximate(c.f, x);
+        const double error = REFERENCE_EstimateError(c.f, x, careful);
+        if (!(error <= 0.5 * careful.bound)) ++wrong;
+        EXPECT_LE(error, 0.5 * careful.bound) << "the careful estimate at " << REFERENCE_Hex(x);
       }
     }
   }
