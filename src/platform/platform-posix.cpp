@@ -10,6 +10,10 @@
 #include <csignal>
 #include <cstdlib>
 
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 int descriptor(PLATFORM_Stream stream) {
@@ -24,12 +28,33 @@ int descriptor(PLATFORM_Stream stream) {
   return STDERR_FILENO;
 }
 
+// Rounding to nearest for every double operation. A process starts so;
+// this makes sure of it through the processor's own control register where
+// it can, since fesetround would load the maths library for this call.
+void round_to_nearest() {
+#if defined(__x86_64__)
+  _mm_setcsr(_mm_getcsr() & ~0x6000u);  // MXCSR bits 13 and 14: 00 to nearest
+  // And the x87 unit's, as fesetround sets both (bits 10 and 11).
+  unsigned short x87;
+  __asm__ volatile("fnstcw %0" : "=m"(x87));
+  x87 = static_cast<unsigned short>(x87 & ~0x0C00u);
+  __asm__ volatile("fldcw %0" : : "m"(x87));
+#elif defined(__aarch64__)
+  unsigned long long control;
+  __asm__ volatile("mrs %0, fpcr" : "=r"(control));
+  control &= ~(3ull << 22);  // FPCR.RMode, bits 22 and 23: 00 to nearest
+  __asm__ volatile("msr fpcr, %0" : : "r"(control));
+#else
+  std::fesetround(FE_TONEAREST);
+#endif
+}
+
 }  // namespace
 
 void PLATFORM_Start() {
   // A reader that has gone makes write fail with EPIPE instead of killing us.
   std::signal(SIGPIPE, SIG_IGN);
-  std::fesetround(FE_TONEAREST);
+  round_to_nearest();
 }
 
 bool PLATFORM_IsDevice(PLATFORM_Stream stream) {

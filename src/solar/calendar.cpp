@@ -1,8 +1,6 @@
 // Calendar reduction.
 #include "solar/calendar.h"
 
-#include <cmath>
-
 #include "solar/checked_math.h"
 
 namespace {
@@ -18,7 +16,7 @@ void DAY_Number(const float& year, const float& month, const float& day,
                 float& day_of_year) {
   // Every year divisible by 4 is a leap year; a remainder of -0 counts too.
   const float february =
-      std::fmod(static_cast<double>(year), 4.0) == 0.0 ? 29.0f : 28.0f;
+      MATH_Remainder(static_cast<double>(year), 4.0) == 0.0 ? 29.0f : 28.0f;
 
   // Each test by itself; the month equals at most one of them.
   if (month == 1.0f) day_of_year = day;  // copied, no arithmetic

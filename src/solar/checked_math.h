@@ -7,6 +7,7 @@
 #define HELIO_SOLAR_CHECKED_MATH_H_
 
 #include <cmath>
+#include <limits>
 
 #include "elementary/elementary.h"
 
@@ -46,6 +47,26 @@ inline ELEMENTARY_SineCosine MATH_SinCos(double x) {
 inline double MATH_Asin(double x) {
   if (std::fabs(x) > 1.0) MATH_Domain();
   return ELEMENTARY_Asin(x);
+}
+
+/// The remainder of value by modulus, as fmod gives it: exact, with value's
+/// sign, and below modulus in magnitude; not a number for an infinite or
+/// not-a-number value. modulus is positive, finite and normal.
+///
+/// Long division in doubles: each step takes away modulus times a power of
+/// two if that is at most the remainder, which is then below twice it, so
+/// the subtraction is exact by Sterbenz's lemma. Done here rather than by
+/// fmod, so that the program loads no maths library.
+inline double MATH_Remainder(double value, double modulus) {
+  double remainder = std::fabs(value);
+  if (!(remainder <= std::numeric_limits<double>::max())) return value - value;
+  if (remainder < modulus) return value;
+  double step = modulus;
+  while (step + step <= remainder) step += step;  // modulus times a power of two
+  for (; step >= modulus; step *= 0.5) {
+    if (remainder >= step) remainder -= step;  // remainder < 2 step before, < step after
+  }
+  return std::copysign(remainder, value);
 }
 
 /// Rounds a computed value to float for storing it; a value that rounds

@@ -10,9 +10,9 @@
 // latitude and the obliquity can grow to 2^63 radians, where a sine or
 // cosine loses every bit, so only their sines and cosines go through the
 // checked functions; every other angle is normalised or comes from an
-// arcsine and is far inside that bound. std::fmod and std::trunc are exact
-// operations in every conforming library: the remainder is representable
-// and truncation drops bits only.
+// arcsine and is far inside that bound. The remainder (MATH_Remainder, as
+// fmod) and std::trunc are exact: the remainder is representable and
+// truncation drops bits only.
 #include "solar/solar.h"
 
 #include <algorithm>
@@ -85,7 +85,7 @@ const double rad = wide(circle.rad);
 // Brings a value into [0, modulus]: the remainder keeps the value's sign and
 // a negative one is raised by the modulus, rounded again.
 float normalised(double value, float modulus) {
-  const double remainder = std::fmod(value, wide(modulus));  // exact
+  const double remainder = MATH_Remainder(value, wide(modulus));  // exact
   float stored = MATH_Store(remainder);
   if (remainder < zero) {
     stored = MATH_Store(wide(stored) + wide(modulus));

@@ -116,4 +116,44 @@ TEST(MathAsin, DomainEndsExactlyAtOne) {
   }
 }
 
+// The remainder is exact, so it must be fmod's bit for bit: its sign, a
+// zero's sign, the largest multiples, and values of every size.
+TEST(MathRemainder, IsFmodBitForBit) {
+  const double largest = std::numeric_limits<double>::max();
+  const double moduli[] = {360.0, 24.0, 4.0, static_cast<double>(6.28318548f), 1.0,
+                           0x1p-1020, 0x1.fffffffffffffp1023, 3.0000000000000004};
+  const double values[] = {0.0, -0.0, 1.0, -1.0, 359.99999999999994, 360.0, -360.0,
+                           720.0, 1e300, -1e300, largest, -largest, 0x1p-1074,
+                           -0x1p-1074, 0x1.fffffffffffffp-1022, 2004.0, -4.0, 2100.0,
+                           0x1.1875f8p+8, 123456789.123, inf, -inf, nan};
+  for (const double m : moduli) {
+    for (const double v : values) {
+      SCOPED_TRACE(testing::Message() << std::hexfloat << v << " by " << m);
+      const double expected = std::fmod(v, m);
+      const double got = MATH_Remainder(v, m);
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(got));
+      } else {
+        EXPECT_EQ(BIT_Cast<std::uint64_t>(got), BIT_Cast<std::uint64_t>(expected));
+      }
+    }
+  }
+  // Random values of every exponent and sign, by random normal moduli.
+  std::uint64_t state = 35;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    // Any sign and significand with a finite exponent; a normal positive modulus.
+    const double v = BIT_Cast<double>((next() & ~(std::uint64_t{0x7FF} << 52)) |
+                                      ((next() % 2047) << 52));
+    const double m = BIT_Cast<double>((next() & ((std::uint64_t{1} << 52) - 1)) |
+                                      ((1 + next() % 2046) << 52));
+    ASSERT_EQ(BIT_Cast<std::uint64_t>(MATH_Remainder(v, m)),
+              BIT_Cast<std::uint64_t>(std::fmod(v, m)))
+        << std::hexfloat << v << " by " << m;
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cfenv>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -52,6 +53,21 @@ class PlatformPosix : public testing::Test {
  protected:
   void SetUp() override { PLATFORM_Start(); }
 };
+
+// The computation rounds every double operation to nearest, whatever mode
+// the process was left in before the program started.
+TEST(PlatformPosixStart, RoundsToNearest) {
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(std::fesetround(mode), 0);
+    PLATFORM_Start();
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    volatile double one = 1.0;
+    const double third = one / 3.0;  // 0x1.5555555555555p-2 to nearest, ...556p-2 upward
+    EXPECT_EQ(third, 0x1.5555555555555p-2);
+  }
+  std::fesetround(FE_TONEAREST);
+}
 
 TEST_F(PlatformPosix, DeviceTestOnEachKindOfStream) {
   const int terminal_master = posix_openpt(O_RDWR | O_NOCTTY);
