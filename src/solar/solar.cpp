@@ -10,9 +10,9 @@
 // latitude and the obliquity can grow to 2^63 radians, where a sine or
 // cosine loses every bit, so only their sines and cosines go through the
 // checked functions; every other angle is normalised or comes from an
-// arcsine and is far inside that bound. The remainder (MATH_Remainder, as
-// fmod) and std::trunc are exact: the remainder is representable and
-// truncation drops bits only.
+// arcsine and is far inside that bound. The remainder and the truncation
+// (MATH_Remainder and MATH_Truncate, as fmod and trunc) are exact: the
+// remainder is representable and truncation drops bits only.
 #include "solar/solar.h"
 
 #include <algorithm>
@@ -109,7 +109,7 @@ Moment moment_of(float year, float day_of_year, double hour) {
   const double offset_exact = wide(year) - wide(base_year);
   const float year_offset = MATH_Store(offset_exact);
   const float leap_days =
-      MATH_Store(std::trunc(offset_exact / wide(leap_cycle)));  // exact
+      MATH_Store(MATH_Truncate(offset_exact / wide(leap_cycle)));  // exact
   const double exact = ((((hour / wide(hours_per_day) +
                            wide(year_offset) * wide(days_per_year)) +
                           wide(day_of_year)) +

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "elementary/bit_cast.h"
 #include "fakes/platform-fake.h"
@@ -154,6 +155,26 @@ TEST(MathRemainder, IsFmodBitForBit) {
               BIT_Cast<std::uint64_t>(std::fmod(v, m)))
         << std::hexfloat << v << " by " << m;
   }
+}
+
+// Truncation is exact too, so it must be trunc's bit for bit, a zero's sign
+// included: around every power of two up to where every double is whole.
+TEST(MathTruncate, IsTruncBitForBit) {
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 0.9999999999999999, -1.0, 1.5,
+                                -2.5, 0x1p-1074, -0x1p-1074, 1e300, -1e300, inf, -inf,
+                                std::numeric_limits<double>::max()};
+  for (int e = -3; e <= 64; ++e) {
+    const double p = std::ldexp(1.0, e);
+    for (const double v : {p, std::nextafter(p, 0.0), std::nextafter(p, inf), p * 1.75}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (const double v : values) {
+    SCOPED_TRACE(testing::Message() << std::hexfloat << v);
+    EXPECT_EQ(BIT_Cast<std::uint64_t>(MATH_Truncate(v)), BIT_Cast<std::uint64_t>(std::trunc(v)));
+  }
+  EXPECT_TRUE(std::isnan(MATH_Truncate(nan)));
 }
 
 }  // namespace
