@@ -71,6 +71,15 @@ class Entry:
         self.declare = declare
 
 
+# The parts of each kind of table entry, as Gappa names them (entry_part).
+ENTRY_PARTS = {
+    "Headed": ("head", "tail"),
+    "Pair": ("hi", "lo"),
+    "Expansion": ("value_hi", "value_lo", "slope_head", "slope_tail",
+                  "d2", "d3", "d4", "d5", "d6", "d7"),
+}
+
+
 class Call:
     """const Pair name = function(args); or return function(args); Gappa
     takes the called function's statements, its parameters set to the
@@ -300,7 +309,7 @@ class GappaWriter:
             else:
                 raise ValueError(s.fn)
         elif isinstance(s, Entry):
-            parts = ("head", "tail") if s.ctype == "Headed" else ("hi", "lo")
+            parts = ENTRY_PARTS[s.ctype]
             for p in parts:
                 self.lines.append("%s_%s = rnd(%s_%s);" % (s.name, p, s.name.upper(), p.upper()))
             self.entries.append(s)

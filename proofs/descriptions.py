@@ -123,6 +123,30 @@ def sin_cos():
 
 
 
+def asin_series(x, extra):
+    """The arcsine's statements at x from its expansion point: main + lower,
+    with extra added to lower's small terms."""
+    return [
+        Cpp("const int i = table_point(%s * 512.0);" % x),
+        Entry("e", "Expansion", "asin_expansion", "i"),
+        Let("c", "i * expansion_step", gappa="c = rnd(Cc);"),
+        Let("h", "[[h: %s - c == %s - c]]" % (x, x), why=(
+            "Exact: %s and c lie within a factor of two of each other, or c is 0." % x)),
+        Transform("hs", "split", ["h"]),
+        Let("product", "e.slope.head * h", why="# and its error, exactly:"),
+        Let("product_error", "[[product_error: (e.slope.head * hs.hi - product) +"
+            " e.slope.head * hs.lo == e.slope.head * h - product]]"),
+        Let("main", "e.value.hi + product",
+            why="# a fast two-sum: |slope h| < 2^-9 <= value, or 0"),
+        Let("main_error", "[[main_error: product - (main - e.value.hi) =="
+            " e.value.hi + product - main]]"),
+        Let("z", "h * h"),
+        Let("lower", "((main_error + product_error) + (e.value.lo + e.slope.tail * h%s)) +\n"
+            "                       z * ((e.d2 + h * e.d3) + z * ((e.d4 + h * e.d5) +"
+            " z * (e.d6 + h * e.d7)))" % extra),
+    ]
+
+
 def arctangent():
     return Kernel("arctangent", "arctangent and arcsine kernels", [
         Constant("quick_atan_bound", h("0x1p-66"), comment=(
@@ -132,11 +156,8 @@ def arctangent():
         Constant("quick_asin_bound", h("0x1p-66"), joined=True),
         Constant("atan_tail_coefficients", [h("-0x1.5555555555555p-2"), h("0x1.99999998e8b62p-3"),
                                             h("-0x1.248fd75e02f51p-3")], comment=(
-            "atan w - w = w^3 (a0 + a1 w^2 + a2 w^4) for |w| <= 2^-9, and\n"
-            "asin u - u = u^3 (b0 + b1 u^2 + b2 u^4) for |u| <= 2^-8.4, fitted by\n"
-            "proofs/atan.sollya and proofs/asin.sollya, which bound their errors.")),
-        Constant("asin_tail_coefficients", [h("0x1.5555555555555p-3"), h("0x1.333333336b86ep-4"),
-                                            h("0x1.6db6d49ce670cp-5")], joined=True),
+            "atan w - w = w^3 (a0 + a1 w^2 + a2 w^4) for |w| <= 2^-9, fitted by\n"
+            "proofs/atan.sollya, which bounds its errors.")),
         Function("quick_atan_sum",
                  "[[gnu::always_inline]] inline Pair quick_atan_sum(int i, double nh, double nl, "
                  "double dh, double dl)", [
@@ -193,61 +214,36 @@ def arctangent():
             "in two parts."), results=("result_hi", "result_lo")),
         Function("quick_asin_positive",
                  "[[gnu::always_inline]] inline Pair quick_asin_positive(double a)", [
-            Cpp("constexpr const double* b = asin_tail_coefficients;"),
-            Transform("as", "split", ["a"]),
-            Let("square", "a * a", why="1 - a^2 = m + m_lo: a^2 exact by Dekker, 1 - a^2 a fast two-sum."),
-            Let("square_error", "[[square_error:\n"
-                "      ((as.hi * as.hi - square) + 2.0 * as.hi * as.lo) + as.lo * as.lo"
-                " == a * a - square]]"),
-            Let("m", "1.0 - square"),
-            Let("m_lo", "([[m_rest: (1.0 - m) - square == (1 - square) - m]]) - square_error"),
-            Let("sh", "std::sqrt(m)", gappa="sh = rnd(Sm);",
-                why="s = sh + sl, the root with one correction step from sh^2, exact."),
+            Branch("a <= inverse_root_two", asin_series("a", "") + [
+                Return(["main", "lower"]),
+            ], None, ("near",)),
+            Let("y", "[[y: (1.0 - a) * 0.5 == (1 - a) / 2]]",
+                why="1 - a is exact (a >= 1/2), and so is its half."),
+            Let("sh", "std::sqrt(y)", gappa="sh = rnd(S);",
+                why="s = sqrt(y) = sh + sl, the root corrected once from sh^2, exact."),
             Transform("ss", "split", ["sh"]),
             Let("root_square", "sh * sh"),
             Let("root_error", "[[root_error:\n"
                 "      ((ss.hi * ss.hi - root_square) + 2.0 * ss.hi * ss.lo) + ss.lo * ss.lo"
                 " == sh * sh - root_square]]"),
-            Let("sl", "((([[root_rest: m - root_square == m - root_square]]) - root_error) + m_lo)"
+            Let("sl", "(([[root_rest: y - root_square == y - root_square]]) - root_error)"
                 " / ([[twice_sh: 2.0 * sh == 2 * sh]])", why="# first exact"),
-            Cpp("// u = lead + rest, lead exact: a multiple of the two products' smaller\n"
-                "// unit, and below 2^53 of it.\n"
-                "Pair u{};\n"
-                "Pair theta{};"),
-            Branch("a <= inverse_root_two", [
-                Cpp("const int i = table_point(a * 256.0);"),
-                Entry("cosine", "Headed", "asin_cosine", "i"),
-                Let("c", "i * sin_cos_step", gappa="c = rnd(Cc);"),
-                Let("lead", "[[lead: as.hi * cosine.head - ss.hi * c"
-                    " == as.hi * cosine.head - ss.hi * c]]"),
-                Transform("u", "two_sum", [
-                    "lead", "(as.lo * cosine.head - ss.lo * c) + (a * cosine.tail - sl * c)"],
-                    declare=False),
-                Entry("theta", "Pair", "asin_angle", "i", declare=False),
-            ], [
-                Cpp("const int j = table_point(sh * 256.0);"),
-                Entry("sine", "Headed", "asin_cosine", "j"),
-                Let("c", "j * sin_cos_step", gappa="c = rnd(Cc);"),
-                Let("lead", "[[lead: as.hi * c - ss.hi * sine.head"
-                    " == as.hi * c - ss.hi * sine.head]]"),
-                Transform("u", "two_sum", [
-                    "lead", "(as.lo * c - ss.lo * sine.head) - (sh * sine.tail + sl * sine.head)"],
-                    declare=False),
-                Entry("theta", "Pair", "acos_angle", "j", declare=False),
-            ], ("sine",)),
-            Let("z", "u.hi * u.hi"),
-            Let("tail", "u.lo + (u.hi * z) * (b[0] + z * (b[1] + z * b[2]))"),
-            Let("v", "theta.hi + u.hi",
-                why="# fast two-sum: |u| < 2^-8 <= theta, or theta is 0"),
-            Return(["v", "([[v_error: u.hi - (v - theta.hi) == theta.hi + u.hi - v]])"
-                    " + (theta.lo + tail)"]),
+        ] + asin_series("sh", " +\n"
+                                             "                        sl * (e.slope.head + h * (2.0 * e.d2))") + [
+            Let("twice", "[[twice: 2.0 * main == 2 * main]]"),
+            Let("far", "half_pi.hi - twice",
+                why="# a fast two-sum: twice <= pi/4 + 2^-9 < half_pi.hi"),
+            Return(["far", "([[far_error: (half_pi.hi - far) - twice == half_pi.hi - twice - far]])"
+                    " + (half_pi.lo - 2.0 * lower)"]),
         ], comment=(
-            "asin a for 2^-26 <= a < 1, from s = sqrt(1 - a^2) and an angle theta of\n"
-            "a table: asin a = theta + asin u, u = a cos theta - s sin theta, |u| <=\n"
-            "2^-8.4. Up to 1/sqrt(2), sin theta = c = i/256 nearest a; beyond,\n"
-            "cos theta = c nearest s. Every product but the smallest is exact in\n"
-            "parts: a and s are split in halves of 26 bits, c has 9 bits and\n"
-            "sqrt(1 - c^2) a head of 26."), results=("result_hi", "result_lo")),
+            "asin a for 2^-26 <= a < 1, from the Taylor expansion of degree 7 stored\n"
+            "at the point c = i/512 nearest its argument x:\n"
+            "  asin(c + h) = value + slope h + h^2 (d2 + d3 h + ... + d7 h^5),\n"
+            "|h| <= 2^-10, value + slope h exact in parts (the slope's head has 26\n"
+            "bits, h is split in halves) and the rest in one double. Up to 1/sqrt(2)\n"
+            "x is a itself: no root and no division. Beyond, asin a = pi/2 - 2 asin s\n"
+            "with s = sqrt((1 - a)/2) <= 0.383, the root corrected once (s = sh + sl)\n"
+            "and sl taken in by the slope at sh."), results=("result_hi", "result_lo")),
         Function("quick_decides",
                  "[[gnu::always_inline]] inline bool quick_decides(Pair v, double bound, double x,"
                  " double& result)", [

@@ -236,99 +236,108 @@ def atan_cases(factor, source=SOURCE):
     return claim, cases, []
 
 
-# The two rotations of the arcsine: which generated proof, and the lines of
-# asin.gappa that differ.
-ROTATIONS = {
-    "sine": {"FILE": "asin_sine.gappa",
-             "RESTE": "(as_lo * cosine_head - ss_lo * c) + (a * cosine_tail - sl * c)",
-             "U": "a * (cosine_head + cosine_tail + PErr) - S * c",
-             "UERR": "(SErr * c - a * PErr)"},
-    "cosine": {"FILE": "asin_cosine.gappa",
-               "RESTE": "(as_lo * c - ss_lo * sine_head) - (sh * sine_tail + sl * sine_head)",
-               "U": "a * c - S * (sine_head + sine_tail + QErr)",
-               "UERR": "(sl * sine_tail + S * QErr + SErr * (sine_head + sine_tail))"},
-}
+def expansion_table(name):
+    """A table of Expansion entries as lists of their ten doubles, in order."""
+    text = open(os.path.join(SOURCE, "src/elementary/quick_tables.inc")).read()
+    body = re.search(r"constexpr Expansion %s\[\w+\] = \{(.*?)\n\};" % name, text, re.DOTALL)
+    number = r"(-?0x[0-9a-fp.+-]+)"
+    row = r"\{\{%s, %s\}, \{%s, %s\}, %s\}" % (number, number, number, number,
+                                               ", ".join([number] * 6))
+    return [[float.fromhex(v) for v in m] for m in re.findall(row, body.group(1))]
+
+
+EXPANSION_PARTS = ("value_hi", "value_lo", "slope_head", "slope_tail",
+                   "d2", "d3", "d4", "d5", "d6", "d7")
+
+
+def entry_ranges(rows):
+    """The hypotheses on the entry's parts for a group of rows."""
+    lines = []
+    for k, part in enumerate(EXPANSION_PARTS):
+        values = [r[k] for r in rows]
+        lines.append("  /\\ E_%s in [%s, %s]" % (part.upper(), hex_of(min(values)),
+                                                 hex_of(max(values))))
+    return "\n".join(lines)
 
 
 def asin_cases(factor, source=SOURCE):
-    coefficients, claim, bound = inverse_kernel(source, factor, "asin", "B")
+    kernel = descriptions.arctangent()
+    v = kernel.values
+    claim = v["quick_asin_bound"] / 2 * factor
+    failures = []
+    table = expansion_table("asin_expansion")
+    points = v["asin_points"]
+    step = v["expansion_step"]
+    if len(table) != points:
+        return claim, [], ["the expansion table has %d entries, the code reads %d" % (
+            len(table), points)]
+    root_two = v["inverse_root_two"]
+    # The last point the near side reaches, and the far side: sh at most
+    # sqrt((1 - 1/sqrt(2))/2) < 0.3827.
+    near_last = int(root_two / step + 0.5)
+    far_last = int(math.sqrt((1 - root_two) / 2) / step + 0.5) + 1
+    if near_last >= points:
+        return claim, [], ["the near side reads point %d of %d" % (near_last, points)]
+    # The polynomial errors, entry by entry, and for the point 0 by binade.
+    lines = []
+    for i in range(points):
+        r = table[i]
+        lines.append(
+            "p = %s + %s + (%s + %s) * x + x^2 * (%s + x * (%s + x * (%s + x * (%s + x * (%s + x * %s)))));\n"
+            "e = supnorm(p, asin(%d / 512 + x), [-H; H], absolute, 2^-10);\n"
+            'write("point_%d ", round(sup(e), 53, RU), "\\n");' % (
+                tuple(hex_of(x) for x in r) + (i, i)))
+    r = table[0]
+    zero = "p = %s + %s + (%s + %s) * x + x^2 * (%s + x * (%s + x * (%s + x * (%s + x * (%s + x * %s)))));" % tuple(hex_of(x) for x in r)
+    lines.append(zero)
+    for j in range(10, 27):
+        lines.append(
+            "e = supnorm(p, asin(x), [2^-%d; 2^-%d], absolute, 2^-10);\n"
+            'write("binade_%d ", round(sup(e), 53, RU), "\\n");' % (j + 1, j, j))
+    bound = sollya_bounds("asin.sollya", {"ENTRIES": "\n".join(lines)})
     widen = 1 + 2**-40
-    # |asin a - theta| <= (1/512) / sqrt(1 - x^2) for x up to a little past
-    # 1/sqrt(2), and |u| = |sin(asin a - theta)| no more.
-    u_max = 2**-9 * widen / math.sqrt(1 - 0.7091**2)
-    root_two = float.fromhex("0x1.6a09e667f3bcdp-1")
-    common = merged(coefficients, EPS_B=bound["asin"], UMAX=u_max, CLAIM=claim, SHL=2**-26,
-                    SQE=2**-54)
-    none = {"PH_LO": 0.0, "PH_HI": 0.0, "PT": 0.0, "PERR": 0.0,
-            "QH_LO": 0.0, "QH_HI": 0.0, "QT": 0.0, "QERR": 0.0}
+    r_max = 2**-10 * (1 + 2**-30)
 
-    def root(c):  # sqrt(1 - c^2)
-        return math.sqrt(1 - c * c)
+    def tq(rows):  # the bound of P''/2 over |h| <= r_max
+        return up(max(sum(k * (k - 1) / 2 * abs(row[2 + k]) * r_max ** (k - 2)
+                          for k in range(2, 8)) for row in rows))
 
-    def headed(prefix, c_lo, c_hi):
-        hi, lo = root(c_lo), root(c_hi)
-        return {prefix + "H_LO": lo * (1 - 2**-26) / widen, prefix + "H_HI": hi * (1 + 2**-26) * widen,
-                prefix + "T": hi * 2**-26 * widen, prefix + "ERR": hi * 2**-79 * widen}
-
-    def roots(a_lo, a_hi):  # sqrt(1 - a^2), and the rounded one's root
-        return {"S_LO": root(a_hi) / (1 + 2**-50), "S_HI": root(a_lo) * (1 + 2**-50)}
-
-    def angle(lo, hi):
-        return {"TH_LO": lo / widen, "TH_HI": hi * widen, "TL": hi * 2**-53, "TERR": hi * 2**-106}
-
-    def groups(last):
-        low = 1
-        while low <= last:
-            high = {1: 1, 2: 2}.get(low, min(2 * (low - 1), last))
-            yield low, high
-            low = high + 1
-
+    common = {"CLAIM": claim}
     cases = []
-    # Up to 2^-9: theta = 0 and u = a, binade by binade.
-    for j in range(9, 26):
+    # Near, point 0: a up to 2^-10, binade by binade.
+    for j in range(10, 26):
         low, high = 2.0**-(j + 1), 2.0**-j
-        cases.append(("a in [2^-%d, 2^-%d]" % (j + 1, j), ROTATIONS["sine"]["FILE"],
-                      merged(common, ROTATIONS["sine"], none, angle(0.0, 0.0), PH_LO=1.0, PH_HI=1.0,
-                           A_LO=low, A_HI=high,
-                           AL=high * 2**-26, C_LO=0.0, C_HI=0.0, **roots(low, high),
-                           EPS_B=bound["asin_binade_%d" % j])))
-    # Up to 1/sqrt(2): sin theta = c = i/256 nearest a.
-    for i_lo, i_hi in groups(181):
-        a_lo, a_hi = (i_lo - 0.5) / 256, min((i_hi + 0.5) / 256, root_two)
-        c_lo, c_hi = i_lo / 256, i_hi / 256
-        cases.append(("a up to 1/sqrt(2), sin theta = %d/256 to %d/256" % (i_lo, i_hi),
-                      ROTATIONS["sine"]["FILE"],
-                      merged(common, ROTATIONS["sine"], none, headed("P", c_lo, c_hi),
-                           angle(math.asin(c_lo), math.asin(c_hi)), A_LO=a_lo, A_HI=a_hi,
-                           AL=a_hi * 2**-26, C_LO=c_lo, C_HI=c_hi, **roots(a_lo, a_hi))))
-    # Beyond: cos theta = c = j/256 nearest s = sqrt(1 - a^2), itself within
-    # 2^-52 of its value.
-    # s up to 1/512: cos theta = 0, binade by binade of s (down to 2^-26,
-    # where a reaches 1 - 2^-53).
-    for k in range(9, 26):
-        s_lo, s_hi = 2.0**-(k + 1), 2.0**-k * (widen if k == 9 else 1.0)
-        a_lo, a_hi = root(s_hi), min(root(s_lo), 1 - 2**-53)
-        cases.append(("a beyond 1/sqrt(2), cos theta = 0, s in [2^-%d, 2^-%d]" % (k + 1, k),
-                      ROTATIONS["cosine"]["FILE"],
-                      merged(common, ROTATIONS["cosine"], none, headed("Q", 0.0, 0.0),
-                             angle(math.pi / 2, math.pi / 2), A_LO=a_lo, A_HI=a_hi,
-                             AL=2**-26, C_LO=0.0, C_HI=0.0,
-                             S_LO=s_lo / (1 + 2**-50), S_HI=s_hi * (1 + 2**-50),
-                             SQE=min(2**-54, ((1 - a_lo) * widen) ** 2))))
-    # Beyond: cos theta = c = j/256 nearest s = sqrt(1 - a^2), itself within
-    # 2^-52 of its value.
-    for j_lo, j_hi in groups(181):
-        s_lo = (j_lo - 0.5) / 256 / widen
-        s_hi = (j_hi + 0.5) / 256 * widen
-        a_lo = max(root(min(s_hi, 1.0)), root_two)
-        a_hi = root(s_lo)
-        c_lo, c_hi = j_lo / 256, j_hi / 256
-        cases.append(("a beyond 1/sqrt(2), cos theta = %d/256 to %d/256" % (j_lo, j_hi),
-                      ROTATIONS["cosine"]["FILE"],
-                      merged(common, ROTATIONS["cosine"], none, headed("Q", c_lo, c_hi),
-                             angle(math.acos(c_hi), math.acos(c_lo)), A_LO=a_lo, A_HI=a_hi,
-                             AL=2**-26, C_LO=c_lo, C_HI=c_hi, **roots(a_lo, a_hi))))
-    return claim, cases, []
+        cases.append(("near, a in [2^-%d, 2^-%d]" % (j + 1, j), "asin_near.gappa",
+                      merged(common, A_LO=low, A_HI=high, C_LO=0.0, C_HI=0.0, H_LO=low,
+                             H_HI=high, HL=high * 2**-26, ENTRY=entry_ranges([table[0]]),
+                             EPS_P=bound["binade_%d" % j])))
+    # Near, the points 1 to near_last by ranges of doubling width.
+    for i_lo, i_hi in doubling_groups(near_last):
+        rows = table[i_lo:i_hi + 1]
+        a_lo = (i_lo - 0.5) * step
+        a_hi = min((i_hi + 0.5) * step, root_two)
+        cases.append(("near, c = %d/512 to %d/512" % (i_lo, i_hi), "asin_near.gappa",
+                      merged(common, A_LO=a_lo, A_HI=a_hi, C_LO=i_lo * step, C_HI=i_hi * step,
+                             H_LO=-step / 2, H_HI=step / 2, HL=step / 2 * 2**-26,
+                             ENTRY=entry_ranges(rows),
+                             EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
+    # Far: a beyond 1/sqrt(2), s = sqrt((1 - a)/2), from 2^-27 (a = 1 - 2^-53).
+    def far(name, s_lo, s_hi, i_lo, i_hi, h_lo, h_hi):
+        rows = table[i_lo:i_hi + 1]
+        a_lo = max(1 - 2 * (s_hi * widen) ** 2, root_two)
+        a_hi = min(1 - 2 * (s_lo / widen) ** 2, 1 - 2**-53)
+        cases.append((name, "asin_far.gappa",
+                      merged(common, A_LO=a_lo, A_HI=a_hi, S_LO=s_lo / widen, S_HI=s_hi * widen,
+                             C_LO=i_lo * step, C_HI=i_hi * step, H_LO=h_lo, H_HI=h_hi,
+                             HL=max(abs(h_lo), abs(h_hi)) * 2**-26, SL=s_hi * widen * 2**-26,
+                             ENTRY=entry_ranges(rows), TQ=tq(rows),
+                             EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
+    far("far, c = 0", 2.0**-27, step / 2, 0, 0, 2.0**-27 / widen, step / 2)
+    for i_lo, i_hi in doubling_groups(far_last):
+        far("far, c = %d/512 to %d/512" % (i_lo, i_hi), (i_lo - 0.5) * step,
+            min((i_hi + 0.5) * step, math.sqrt((1 - root_two) / 2) * widen), i_lo, i_hi,
+            -step / 2, step / 2)
+    return claim, cases, failures
 
 
 KERNELS = {"sin_cos": sin_cos_cases, "atan": atan_cases, "asin": asin_cases}

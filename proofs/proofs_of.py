@@ -33,7 +33,6 @@ PROOFS = [
     Proof("sin_cos", "sin_cos.gappa", ["tails", "quick_value"]),
     Proof("arctangent", "atan.gappa", ["quick_atan_positive"], {"near": True}, "atan_near.gappa"),
     Proof("arctangent", "atan.gappa", ["quick_atan_positive"], {"near": False}, "atan_far.gappa"),
-    Proof("arctangent", "asin.gappa", ["quick_asin_positive"], {"sine": True}, "asin_sine.gappa"),
-    Proof("arctangent", "asin.gappa", ["quick_asin_positive"], {"sine": False},
-          "asin_cosine.gappa"),
+    Proof("arctangent", "asin_near.gappa", ["quick_asin_positive"], {"near": True}),
+    Proof("arctangent", "asin_far.gappa", ["quick_asin_positive"], {"near": False}),
 ]

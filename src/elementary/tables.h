@@ -20,14 +20,25 @@ struct Headed {
   double tail;
 };
 
+// The arcsine's Taylor expansion at a point c of its table, of degree 7:
+// asin(c + h) = value + slope h + d2 h^2 + ... + d7 h^7 + (an error the
+// proof bounds entry by entry, with the coefficients as stored).
+struct Expansion {
+  Pair value;
+  Headed slope;
+  double d2, d3, d4, d5, d6, d7;
+};
+
 #include "elementary/quick_tables.inc"
 
 // The largest double below pi/4, and the double nearest 1/sqrt(2).
 constexpr double below_quarter_pi = 0x1.921fb54442d18p-1;
 constexpr double inverse_root_two = 0x1.6a09e667f3bcdp-1;
 
-// The spacing of the sine, cosine and arctangent tables.
+// The spacing of the sine, cosine and arctangent tables, and of the
+// arcsine's expansion points.
 constexpr double sin_cos_step = 0x1p-8;
+constexpr double expansion_step = 0x1p-9;
 
 // The table point nearest scaled >= 0, a half going down. Found from the
 // whole part, since adding 0.5 would round 0.5 - 2^-54 up to 1: then the

@@ -117,6 +117,10 @@ void print_parts(const char* name, const mpfr_t value, int bits, int count) {
   mpfr_clear(rest);
 }
 
+// The arcsine's expansion points: i/512 for i up to 362, nearest the
+// arguments up to 1/sqrt(2).
+constexpr int asin_points = 363;
+
 // The quick estimates' constants and tables.
 void print_quick() {
   mpfr_t pi, value, angle;
@@ -148,32 +152,53 @@ void print_quick() {
   }
   std::printf("};  // each entry within %a of its value\n\n", worst_headed);
 
-  // For the arcsine: with c = i/256 up to a little past 1/sqrt(2),
-  // sqrt(1 - c^2) in two parts, asin c and acos c.
-  std::printf("constexpr int asin_steps = 183;\n");
-  std::printf("constexpr Headed asin_cosine[asin_steps] = {\n");
+  // For the arcsine: at each point c = i/512 up to a little past 1/sqrt(2),
+  // the Taylor expansion asin(c + h) = asin c + f0 h + f1 h^2 / 2 + ... of
+  // degree 7, from the series of asin' = q^(-1/2), q(h) = (1 - c^2) - 2 c h
+  // - h^2. With f = sum f_n h^n, q f' = -q' f / 2 gives
+  //   f_(n+1) = ((-1/2 - n) q1 f_n + (-n) q2 f_(n-1)) / (q0 (n + 1)),
+  // q0 = 1 - c^2, q1 = -2c, q2 = -1, f_0 = q0^(-1/2); the coefficient of h^k
+  // is f_(k-1) / k. The value in two parts, the slope as a head and a tail
+  // (checked as every headed entry), the rest rounded once: the proof bounds
+  // the polynomial as stored against asin itself.
+  std::printf("constexpr int asin_points = %d;\n", asin_points);
+  std::printf("constexpr Expansion asin_expansion[asin_points] = {\n");
   worst_headed = 0.0;
-  for (int i = 0; i < 183; ++i) {
-    mpfr_set_ui(angle, static_cast<unsigned long>(i), MPFR_RNDN);
-    mpfr_div_2ui(angle, angle, 8, MPFR_RNDN);
-    mpfr_sqr(value, angle, MPFR_RNDN);
-    mpfr_ui_sub(value, 1, value, MPFR_RNDN);
-    mpfr_sqrt(value, value, MPFR_RNDN);
-    std::printf("    ");
-    print_headed(value, ",\n");
-  }
-  std::printf("};  // each entry within %a of its value\n", worst_headed);
-  for (const bool cosine : {false, true}) {
-    std::printf("constexpr Pair %s[asin_steps] = {\n", cosine ? "acos_angle" : "asin_angle");
-    for (int i = 0; i < 183; ++i) {
+  {
+    mpfr_t q0, q1, f[7], term;
+    mpfr_inits2(precision, q0, q1, term, static_cast<mpfr_ptr>(nullptr));
+    for (mpfr_t& fn : f) mpfr_init2(fn, precision);
+    for (int i = 0; i < asin_points; ++i) {
       mpfr_set_ui(angle, static_cast<unsigned long>(i), MPFR_RNDN);
-      mpfr_div_2ui(angle, angle, 8, MPFR_RNDN);
-      (cosine ? mpfr_acos : mpfr_asin)(value, angle, MPFR_RNDN);
-      std::printf("    ");
-      print_pair(value, ",\n");
+      mpfr_div_2ui(angle, angle, 9, MPFR_RNDN);
+      mpfr_sqr(q0, angle, MPFR_RNDN);
+      mpfr_ui_sub(q0, 1, q0, MPFR_RNDN);
+      mpfr_mul_si(q1, angle, -2, MPFR_RNDN);
+      mpfr_rec_sqrt(f[0], q0, MPFR_RNDN);
+      for (int n = 0; n < 6; ++n) {
+        // (-1/2 - n) q1 f_n + n f_(n-1), since q2 = -1
+        mpfr_mul(f[n + 1], q1, f[n], MPFR_RNDN);
+        mpfr_mul_d(f[n + 1], f[n + 1], -0.5 - n, MPFR_RNDN);
+        if (n > 0) {
+          mpfr_mul_ui(term, f[n - 1], static_cast<unsigned long>(n), MPFR_RNDN);
+          mpfr_add(f[n + 1], f[n + 1], term, MPFR_RNDN);
+        }
+        mpfr_div(f[n + 1], f[n + 1], q0, MPFR_RNDN);
+        mpfr_div_ui(f[n + 1], f[n + 1], static_cast<unsigned long>(n + 1), MPFR_RNDN);
+      }
+      mpfr_asin(value, angle, MPFR_RNDN);
+      std::printf("    {");
+      print_pair(value, ", ");
+      print_headed(f[0], ", ");
+      for (int k = 2; k <= 7; ++k) {
+        mpfr_div_ui(term, f[k - 1], static_cast<unsigned long>(k), MPFR_RNDN);
+        std::printf("%a%s", mpfr_get_d(term, MPFR_RNDN), k == 7 ? "},\n" : ", ");
+      }
     }
-    std::printf("};\n");
+    mpfr_clears(q0, q1, term, static_cast<mpfr_ptr>(nullptr));
+    for (mpfr_t& fn : f) mpfr_clear(fn);
   }
+  std::printf("};  // each slope within %a of its value\n", worst_headed);
   mpfr_clears(pi, value, angle, static_cast<mpfr_ptr>(nullptr));
 }
 
