@@ -123,12 +123,12 @@ def sin_cos():
 
 
 
-def asin_series(x, extra):
-    """The arcsine's statements at x from its expansion point: main + lower,
-    with extra added to lower's small terms."""
+def series(x, table, extra):
+    """The statements of an expansion at x from its point in table: main +
+    lower, with extra added to lower's small terms."""
     return [
         Cpp("const int i = table_point(%s * 512.0);" % x),
-        Entry("e", "Expansion", "asin_expansion", "i"),
+        Entry("e", "Expansion", table, "i"),
         Let("c", "i * expansion_step", gappa="c = rnd(Cc);"),
         Let("h", "[[h: %s - c == %s - c]]" % (x, x), why=(
             "Exact: %s and c lie within a factor of two of each other, or c is 0." % x)),
@@ -137,7 +137,7 @@ def asin_series(x, extra):
         Let("product_error", "[[product_error: (e.slope.head * hs.hi - product) +"
             " e.slope.head * hs.lo == e.slope.head * h - product]]"),
         Let("main", "e.value.hi + product",
-            why="# a fast two-sum: |slope h| < 2^-9 <= value, or 0"),
+            why="# a fast two-sum: |slope h| < value, or value is 0"),
         Let("main_error", "[[main_error: product - (main - e.value.hi) =="
             " e.value.hi + product - main]]"),
         Let("z", "h * h"),
@@ -150,71 +150,35 @@ def asin_series(x, extra):
 def arctangent():
     return Kernel("arctangent", "arctangent and arcsine kernels", [
         Constant("quick_atan_bound", h("0x1p-66"), comment=(
-            "proofs/atan.gappa and proofs/asin.gappa prove each relative error at most\n"
-            "half the bound below; the other half leaves room for the rounding of the\n"
-            "test itself.")),
+            "proofs/atan_near.gappa, atan_far.gappa, asin_near.gappa and asin_far.gappa\n"
+            "prove each relative error at most half the bound below; the other half\n"
+            "leaves room for the rounding of the test itself.")),
         Constant("quick_asin_bound", h("0x1p-66"), joined=True),
-        Constant("atan_tail_coefficients", [h("-0x1.5555555555555p-2"), h("0x1.99999998e8b62p-3"),
-                                            h("-0x1.248fd75e02f51p-3")], comment=(
-            "atan w - w = w^3 (a0 + a1 w^2 + a2 w^4) for |w| <= 2^-9, fitted by\n"
-            "proofs/atan.sollya, which bounds its errors.")),
-        Function("quick_atan_sum",
-                 "[[gnu::always_inline]] inline Pair quick_atan_sum(int i, double nh, double nl, "
-                 "double dh, double dl)", [
-            Cpp("constexpr const double* t = atan_tail_coefficients;"),
-            Let("q", "nh / dh"),
-            Transform("back", "two_product", ["q", "dh"]),
-            Let("q_error", "(((nh - back.hi) - back.lo) + (nl - q * dl)) / dh",
-                why="# first exact"),
-            Let("z", "q * q"),
-            Let("tail", "q_error + (q * z) * (t[0] + z * (t[1] + z * t[2]))"),
-            Entry("base", "Pair", "atan_table", "i"),
-            Let("v", "base.hi + q", why="# fast two-sum: |q| < 2^-8 <= base.hi, or base is 0"),
-            Return(["v", "([[v_error: q - (v - base.hi) == base.hi + q - v]]) + (base.lo + tail)"]),
-        ], comment=(
-            "atan c + atan w, w = (nh + nl) / (dh + dl) with |w| <= 2^-9 and c = i/256,\n"
-            "as hi + lo (lo not renormalised). The quotient's rounding error comes\n"
-            "back from the exact remainder nh - q dh, Dekker's product.")),
         Function("quick_atan_positive",
                  "[[gnu::always_inline]] inline Pair quick_atan_positive(double a)", [
-            Transform("parts", "split", ["a"]),
-            Branch("a <= 1.0", [
-                Cpp("const int i = table_point(a * 256.0);"),
-                Let("c", "i * sin_cos_step", gappa="c = rnd(Cc);"),
-                Let("product", "a * c"),
-                Let("product_error", "[[product_error: (parts.hi * c - product) + parts.lo * c"
-                    " == a * c - product]]", why="# exact"),
-                Let("d", "1.0 + product", why="# a fast two-sum"),
-                Call(None, "quick_atan_sum", ["i", "[[a_c: a - c == a - c]]", "0.0", "d",
-                                              "([[d_error: (1.0 - d) + product == 1 + product - d]])"
-                                              " + product_error"]),
+            Branch("a <= 1.0", series("a", "atan_expansion", "") + [
+                Return(["main", "lower"]),
             ], None, ("near",)),
-            Cpp("const int i = table_point(256.0 / a);"),
-            Let("c", "i * sin_cos_step", gappa="c = rnd(Cc);"),
-            Let("product", "c * a"),
-            Let("product_error", "[[product_error: (parts.hi * c - product) + parts.lo * c"
-                " == c * a - product]]", why="# exact"),
-            Let("n", "[[n: 1.0 - product == 1 - product]]", why=(
-                "c a lies in [1/2, 2] (or c = 0), so 1 - c a is exact, and a multiple of\n"
-                "an ulp of c a larger than product_error unless 0: a fast two-sum.")),
-            Let("nh", "n - product_error"),
-            Let("d", "a + c", why="# a fast two-sum, a > c"),
-            Call("near", "quick_atan_sum", [
-                "i", "nh", "[[nl_exact: (n - nh) - product_error == (n - nh) - product_error]]",
-                "d", "[[dl_exact: c - (d - a) == (a + c) - d]]"]),
-            Transform("far", "two_sum", ["half_pi.hi", "-near.hi"]),
-            Return(["far.hi", "(far.lo + half_pi.lo) - near.lo"]),
+            Let("q", "1.0 / a", why=(
+                "1/a = q + delta, delta = (1 - q a)/a, from q a exact in two parts: 1 - q a\n"
+                "is small (|q a - 1| <= 2^-52), so 1 - back.hi is exact.")),
+            Transform("back", "two_product", ["q", "a"]),
+            Let("rem", "([[one_minus_p: 1.0 - back.hi == 1 - back.hi]]) - back.lo"),
+            Let("delta", "rem * q"),
+        ] + series("q", "atan_expansion", " +\n"
+                   "                        delta * (e.slope.head + h * (2.0 * e.d2))") + [
+            Let("far", "half_pi.hi - main", why="# a fast two-sum: main <= pi/4 + 2^-9 < half_pi.hi"),
+            Return(["far", "([[far_error: (half_pi.hi - far) - main == half_pi.hi - main - far]])"
+                    " + (half_pi.lo - lower)"]),
         ], comment=(
-            "atan a for 2^-27 <= a <= 2^53.\n"
-            "\n"
-            "Up to 1, with c = i/256 nearest a: atan a = atan c + atan w,\n"
-            "w = (a - c)/(1 + a c), a - c exact and a c exact in two parts, since c\n"
-            "has 9 bits. Beyond, with c nearest 1/a (or 0 beyond 512):\n"
-            "atan a = pi/2 - atan c - atan w, w = (1 - c a)/(a + c), 1 - c a exact\n"
-            "in two parts."), results=("result_hi", "result_lo")),
+            "atan a for 2^-27 <= a <= 2^53, from the Taylor expansion of degree 7\n"
+            "stored at the point c = i/512 nearest its argument x, as the arcsine's\n"
+            "below. Up to 1 x is a itself, with no division. Beyond,\n"
+            "atan a = pi/2 - atan(1/a), with one division and its exact remainder,\n"
+            "taken in by the slope at the quotient."), results=("result_hi", "result_lo")),
         Function("quick_asin_positive",
                  "[[gnu::always_inline]] inline Pair quick_asin_positive(double a)", [
-            Branch("a <= inverse_root_two", asin_series("a", "") + [
+            Branch("a <= inverse_root_two", series("a", "asin_expansion", "") + [
                 Return(["main", "lower"]),
             ], None, ("near",)),
             Let("y", "[[y: (1.0 - a) * 0.5 == (1 - a) / 2]]",
@@ -228,7 +192,7 @@ def arctangent():
                 " == sh * sh - root_square]]"),
             Let("sl", "(([[root_rest: y - root_square == y - root_square]]) - root_error)"
                 " / ([[twice_sh: 2.0 * sh == 2 * sh]])", why="# first exact"),
-        ] + asin_series("sh", " +\n"
+        ] + series("sh", "asin_expansion", " +\n"
                                              "                        sl * (e.slope.head + h * (2.0 * e.d2))") + [
             Let("twice", "[[twice: 2.0 * main == 2 * main]]"),
             Let("far", "half_pi.hi - twice",

@@ -157,85 +157,6 @@ def sin_cos_cases(factor):
     return claim, cases, failures
 
 
-# The two sides of the arctangent: which generated proof, and what Gappa is
-# told of w's numerator and denominator.
-SIDES = {
-    "near": {"FILE": "atan_near.gappa", "SUM": "result", "FAR_VALUE": "", "FAR_HINT": "",
-             "N": "a - c", "D": "1 + a * c", "CLOSE": "a - c in [-1b-9, 1b-9]",
-             "HINTS": "DErr -> ((1 + product - dh) + product_error) - dl;"},
-    "far": {"FILE": "atan_far.gappa", "SUM": "near", "FAR_VALUE": "MF = result_hi + result_lo;",
-            "FAR_HINT": "MF - R -> (result_lo - ((far_lo + hl) - near_lo)) - (M - K) - HErr;",
-            "N": "1 - a * c", "D": "a + c", "CLOSE": "1 - a * c in [-@N_MAX@, @N_MAX@]",
-            "HINTS": "n - product_error -> 1 - a * c;\n"
-                     "(n - nh) - product_error -> (n - product_error) - nh;\n"
-                     "DErr -> 0;"},
-}
-# Beyond 512 the point is 0: the code's steps give w = 1/a exactly.
-SIDES["far, c = 0"] = dict(SIDES["far"], CLOSE="Cc in [0, 0]")
-
-
-def inverse_kernel(source, factor, name, letter):
-    """An inverse function's tail coefficients as the templates name them
-    (letter 0, 1, 2), the claim (half the code's bound, times factor) and
-    Sollya's bounds of the tail polynomial."""
-    code = descriptions.arctangent().values
-    values = {"%s%d" % (letter, k): code["%s_tail_coefficients[%d]" % (name, k)]
-              for k in range(3)}
-    claim = code["quick_%s_bound" % name] / 2 * factor
-    return values, claim, sollya_bounds(name + ".sollya", values)
-
-
-def atan_cases(factor, source=SOURCE):
-    coefficients, claim, bound = inverse_kernel(source, factor, "atan", "T")
-    widen = 1 + 2**-40
-    w_max = 2**-9 * (1 + 2**-30)
-    common = merged(coefficients, EPS_A=bound["atan"])
-    near = merged(common, SIDES["near"], GOAL="|(M - K) / K| <= %s" % hex_of(claim))
-    far = merged(common, SIDES["far"], GOAL="|(MF - R) / R| <= %s" % hex_of(claim))
-    cases = []
-
-    def table(i_lo, i_hi):
-        if i_hi == 0:
-            return {"TH_LO": 0.0, "TH_HI": 0.0, "TL": 0.0, "TERR": 0.0}
-        a_lo, a_hi = math.atan(i_lo / 256), math.atan(i_hi / 256)
-        return {"TH_LO": a_lo / widen, "TH_HI": a_hi * widen, "TL": a_hi * 2**-53,
-                "TERR": a_hi * 2**-106}
-
-    # a up to 2^-9: c = 0 and w = a, binade by binade.
-    for j in range(9, 27):
-        low, high = 2.0**-(j + 1), 2.0**-j
-        cases.append(("a in [2^-%d, 2^-%d]" % (j + 1, j), near["FILE"],
-                      merged(near, table(0, 0), A_LO=low, A_HI=high, C_LO=0.0, C_HI=0.0,
-                             W_LO=low, W_HI=high, EPS_A=bound["atan_binade_%d" % j])))
-    # a up to 1: c = i/256, w = (a - c)/(1 + a c), by ranges of i.
-    i_lo = 1
-    while i_lo <= 256:
-        i_hi = {1: 1, 2: 2}.get(i_lo, min(2 * (i_lo - 1), 256))
-        cases.append(("a up to 1, c = %d/256 to %d/256" % (i_lo, i_hi), near["FILE"],
-                      merged(near, table(i_lo, i_hi), A_LO=(i_lo - 0.5) / 256,
-                             A_HI=min((i_hi + 0.5) / 256, 1.0), C_LO=i_lo / 256,
-                             C_HI=i_hi / 256, W_LO=-w_max, W_HI=w_max)))
-        i_lo = i_hi + 1
-    # a beyond 1, binade by binade: c = i/256 nearest 1/a, or 0 from 512.
-    for e in range(0, 53):
-        a_lo, a_hi = 2.0**e, 2.0**(e + 1)
-        # The quotient 256/a is rounded before its nearest point is taken:
-        # one point more on either side covers that.
-        i_hi = min(256, int(256 / a_lo + 0.5) + 1) if a_lo < 1024 else 0
-        i_lo = max(int(256 / a_hi + 0.5) - 1, 0)
-        w = {"W_LO": 1 / a_hi / widen, "W_HI": 1 / a_lo * widen} if i_hi == 0 else \
-            {"W_LO": -w_max, "W_HI": w_max}
-        tab = table(max(i_lo, 1), i_hi) if i_hi > 0 else table(0, 0)
-        if i_lo == 0 and i_hi > 0:
-            tab["TH_LO"] = 0.0
-        side = far if i_hi > 0 else merged(far, SIDES["far, c = 0"])
-        cases.append(("a in [2^%d, 2^%d], c = %d/256 to %d/256" % (e, e + 1, i_lo, i_hi),
-                      side["FILE"],
-                      merged(side, tab, w, A_LO=a_lo, A_HI=a_hi, C_LO=i_lo / 256,
-                             C_HI=i_hi / 256, N_MAX=a_hi / 512 * (1 + 2**-40))))
-    return claim, cases, []
-
-
 def expansion_table(name):
     """A table of Expansion entries as lists of their ten doubles, in order."""
     text = open(os.path.join(SOURCE, "src/elementary/quick_tables.inc")).read()
@@ -260,84 +181,132 @@ def entry_ranges(rows):
     return "\n".join(lines)
 
 
-def asin_cases(factor, source=SOURCE):
+def expansion_bounds(table, function, binades):
+    """Sollya's bound of each stored expansion against the function (asin
+    or atan) over |h| <= 2^-10, as point_i, and for the point 0 on each
+    binade [2^-(j + 1), 2^-j] of binades, as binade_j."""
+    def poly(r):
+        return ("p = %s + %s + (%s + %s) * x + x^2 * (%s + x * (%s + x * (%s + x * (%s + x * "
+                "(%s + x * %s)))));" % tuple(hex_of(x) for x in r))
+    lines = []
+    for i, r in enumerate(table):
+        lines.append("%s\ne = supnorm(p, %s(%d / 512 + x), [-H; H], absolute, 2^-10);\n"
+                     'write("point_%d ", round(sup(e), 53, RU), "\\n");' % (
+                         poly(r), function, i, i))
+    lines.append(poly(table[0]))
+    for j in binades:
+        lines.append("e = supnorm(p, %s(x), [2^-%d; 2^-%d], absolute, 2^-10);\n"
+                     'write("binade_%d ", round(sup(e), 53, RU), "\\n");' % (
+                         function, j + 1, j, j))
+    return sollya_bounds("expansion.sollya", {"ENTRIES": "\n".join(lines)})
+
+
+def tq(rows):
+    """A bound of P''/2 over |h| <= 2^-10 (a hair more) for a group of rows."""
+    r_max = 2**-10 * (1 + 2**-30)
+    return up(max(sum(k * (k - 1) / 2 * abs(row[2 + k]) * r_max ** (k - 2)
+                      for k in range(2, 8)) for row in rows))
+
+
+def near_cases(cases, name, table, bound, claim, smallest, last, limit):
+    """The cases up to limit: the point 0 binade by binade from 2^-smallest,
+    then the points 1 to last by ranges of doubling width."""
+    step = 2.0**-9
+    for j in range(10, smallest):
+        low, high = 2.0**-(j + 1), 2.0**-j
+        cases.append(("%s near, a in [2^-%d, 2^-%d]" % (name, j + 1, j),
+                      "%s_near.gappa" % name,
+                      dict(CLAIM=claim, A_LO=low, A_HI=high, C_LO=0.0, C_HI=0.0, H_LO=low,
+                           H_HI=high, HL=high * 2**-26, ENTRY=entry_ranges([table[0]]),
+                           EPS_P=bound["binade_%d" % j])))
+    for i_lo, i_hi in doubling_groups(last):
+        cases.append(("%s near, c = %d/512 to %d/512" % (name, i_lo, i_hi),
+                      "%s_near.gappa" % name,
+                      dict(CLAIM=claim, A_LO=(i_lo - 0.5) * step,
+                           A_HI=min((i_hi + 0.5) * step, limit), C_LO=i_lo * step,
+                           C_HI=i_hi * step, H_LO=-step / 2, H_HI=step / 2, HL=step / 2 * 2**-26,
+                           ENTRY=entry_ranges(table[i_lo:i_hi + 1]),
+                           EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
+
+
+def expansion_kernel(factor, name, points):
     kernel = descriptions.arctangent()
     v = kernel.values
-    claim = v["quick_asin_bound"] / 2 * factor
-    failures = []
-    table = expansion_table("asin_expansion")
-    points = v["asin_points"]
+    claim = v["quick_%s_bound" % name] / 2 * factor
+    table = expansion_table("%s_expansion" % name)
+    if len(table) != v[points]:
+        return claim, v, table, ["the expansion table has %d entries, the code reads %d" % (
+            len(table), v[points])]
+    if v["expansion_step"] != 2.0**-9:
+        return claim, v, table, ["the expansion step is %s, the proofs take 2^-9" % (
+            hex_of(v["expansion_step"]))]
+    return claim, v, table, []
+
+
+def asin_cases(factor, source=SOURCE):
+    claim, v, table, failures = expansion_kernel(factor, "asin", "asin_points")
+    if failures:
+        return claim, [], failures
     step = v["expansion_step"]
-    if len(table) != points:
-        return claim, [], ["the expansion table has %d entries, the code reads %d" % (
-            len(table), points)]
     root_two = v["inverse_root_two"]
     # The last point the near side reaches, and the far side: sh at most
     # sqrt((1 - 1/sqrt(2))/2) < 0.3827.
     near_last = int(root_two / step + 0.5)
     far_last = int(math.sqrt((1 - root_two) / 2) / step + 0.5) + 1
-    if near_last >= points:
-        return claim, [], ["the near side reads point %d of %d" % (near_last, points)]
-    # The polynomial errors, entry by entry, and for the point 0 by binade.
-    lines = []
-    for i in range(points):
-        r = table[i]
-        lines.append(
-            "p = %s + %s + (%s + %s) * x + x^2 * (%s + x * (%s + x * (%s + x * (%s + x * (%s + x * %s)))));\n"
-            "e = supnorm(p, asin(%d / 512 + x), [-H; H], absolute, 2^-10);\n"
-            'write("point_%d ", round(sup(e), 53, RU), "\\n");' % (
-                tuple(hex_of(x) for x in r) + (i, i)))
-    r = table[0]
-    zero = "p = %s + %s + (%s + %s) * x + x^2 * (%s + x * (%s + x * (%s + x * (%s + x * (%s + x * %s)))));" % tuple(hex_of(x) for x in r)
-    lines.append(zero)
-    for j in range(10, 27):
-        lines.append(
-            "e = supnorm(p, asin(x), [2^-%d; 2^-%d], absolute, 2^-10);\n"
-            'write("binade_%d ", round(sup(e), 53, RU), "\\n");' % (j + 1, j, j))
-    bound = sollya_bounds("asin.sollya", {"ENTRIES": "\n".join(lines)})
+    if near_last >= len(table):
+        return claim, [], ["the near side reads point %d of %d" % (near_last, len(table))]
+    bound = expansion_bounds(table, "asin", range(10, 26))
     widen = 1 + 2**-40
-    r_max = 2**-10 * (1 + 2**-30)
-
-    def tq(rows):  # the bound of P''/2 over |h| <= r_max
-        return up(max(sum(k * (k - 1) / 2 * abs(row[2 + k]) * r_max ** (k - 2)
-                          for k in range(2, 8)) for row in rows))
-
-    common = {"CLAIM": claim}
     cases = []
-    # Near, point 0: a up to 2^-10, binade by binade.
-    for j in range(10, 26):
-        low, high = 2.0**-(j + 1), 2.0**-j
-        cases.append(("near, a in [2^-%d, 2^-%d]" % (j + 1, j), "asin_near.gappa",
-                      merged(common, A_LO=low, A_HI=high, C_LO=0.0, C_HI=0.0, H_LO=low,
-                             H_HI=high, HL=high * 2**-26, ENTRY=entry_ranges([table[0]]),
-                             EPS_P=bound["binade_%d" % j])))
-    # Near, the points 1 to near_last by ranges of doubling width.
-    for i_lo, i_hi in doubling_groups(near_last):
-        rows = table[i_lo:i_hi + 1]
-        a_lo = (i_lo - 0.5) * step
-        a_hi = min((i_hi + 0.5) * step, root_two)
-        cases.append(("near, c = %d/512 to %d/512" % (i_lo, i_hi), "asin_near.gappa",
-                      merged(common, A_LO=a_lo, A_HI=a_hi, C_LO=i_lo * step, C_HI=i_hi * step,
-                             H_LO=-step / 2, H_HI=step / 2, HL=step / 2 * 2**-26,
-                             ENTRY=entry_ranges(rows),
-                             EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
+    near_cases(cases, "asin", table, bound, claim, 26, near_last, root_two)
+
     # Far: a beyond 1/sqrt(2), s = sqrt((1 - a)/2), from 2^-27 (a = 1 - 2^-53).
     def far(name, s_lo, s_hi, i_lo, i_hi, h_lo, h_hi):
         rows = table[i_lo:i_hi + 1]
         a_lo = max(1 - 2 * (s_hi * widen) ** 2, root_two)
         a_hi = min(1 - 2 * (s_lo / widen) ** 2, 1 - 2**-53)
         cases.append((name, "asin_far.gappa",
-                      merged(common, A_LO=a_lo, A_HI=a_hi, S_LO=s_lo / widen, S_HI=s_hi * widen,
-                             C_LO=i_lo * step, C_HI=i_hi * step, H_LO=h_lo, H_HI=h_hi,
-                             HL=max(abs(h_lo), abs(h_hi)) * 2**-26, SL=s_hi * widen * 2**-26,
-                             ENTRY=entry_ranges(rows), TQ=tq(rows),
-                             EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
-    far("far, c = 0", 2.0**-27, step / 2, 0, 0, 2.0**-27 / widen, step / 2)
+                      dict(CLAIM=claim, A_LO=a_lo, A_HI=a_hi, S_LO=s_lo / widen,
+                           S_HI=s_hi * widen, C_LO=i_lo * step, C_HI=i_hi * step, H_LO=h_lo,
+                           H_HI=h_hi, HL=max(abs(h_lo), abs(h_hi)) * 2**-26,
+                           SL=s_hi * widen * 2**-26, ENTRY=entry_ranges(rows), TQ=tq(rows),
+                           EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
+    far("asin far, c = 0", 2.0**-27, step / 2, 0, 0, 2.0**-27 / widen, step / 2)
     for i_lo, i_hi in doubling_groups(far_last):
-        far("far, c = %d/512 to %d/512" % (i_lo, i_hi), (i_lo - 0.5) * step,
+        far("asin far, c = %d/512 to %d/512" % (i_lo, i_hi), (i_lo - 0.5) * step,
             min((i_hi + 0.5) * step, math.sqrt((1 - root_two) / 2) * widen), i_lo, i_hi,
             -step / 2, step / 2)
-    return claim, cases, failures
+    return claim, cases, []
+
+
+def atan_cases(factor, source=SOURCE):
+    claim, v, table, failures = expansion_kernel(factor, "atan", "atan_points")
+    if failures:
+        return claim, [], failures
+    step = v["expansion_step"]
+    last = len(table) - 1
+    if last != 512:
+        return claim, [], ["the arctangent's table ends at point %d, not at 1" % last]
+    bound = expansion_bounds(table, "atan", range(10, 27))
+    cases = []
+    near_cases(cases, "atan", table, bound, claim, 27, last, 1.0)
+    widen = 1 + 2**-40
+
+    # Far: a beyond 1 up to 2^53, q = 1/a rounded, from 2^-53 up to 1.
+    def far(name, q_lo, q_hi, i_lo, i_hi, h_lo, h_hi):
+        rows = table[i_lo:i_hi + 1]
+        cases.append((name, "atan_far.gappa",
+                      dict(CLAIM=claim, A_LO=max(1 / (q_hi * widen), 1.0),
+                           A_HI=min(1 / (q_lo / widen), 2.0**53),
+                           C_LO=i_lo * step, C_HI=i_hi * step, H_LO=h_lo, H_HI=h_hi,
+                           HL=max(abs(h_lo), abs(h_hi)) * 2**-26, ENTRY=entry_ranges(rows),
+                           TQ=tq(rows),
+                           EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
+    far("atan far, c = 0", 2.0**-53, step / 2, 0, 0, 2.0**-53 / widen, step / 2)
+    for i_lo, i_hi in doubling_groups(last):
+        far("atan far, c = %d/512 to %d/512" % (i_lo, i_hi), (i_lo - 0.5) * step,
+            min((i_hi + 0.5) * step, 1.0), i_lo, i_hi, -step / 2, step / 2)
+    return claim, cases, []
 
 
 KERNELS = {"sin_cos": sin_cos_cases, "atan": atan_cases, "asin": asin_cases}

@@ -31,8 +31,10 @@ class Proof:
 PROOFS = [
     Proof("sin_cos", "reduction.gappa", ["turned"]),
     Proof("sin_cos", "sin_cos.gappa", ["tails", "quick_value"]),
-    Proof("arctangent", "atan.gappa", ["quick_atan_positive"], {"near": True}, "atan_near.gappa"),
-    Proof("arctangent", "atan.gappa", ["quick_atan_positive"], {"near": False}, "atan_far.gappa"),
-    Proof("arctangent", "asin_near.gappa", ["quick_asin_positive"], {"near": True}),
+    Proof("arctangent", "expansion_near.gappa", ["quick_atan_positive"], {"near": True},
+          "atan_near.gappa"),
+    Proof("arctangent", "atan_far.gappa", ["quick_atan_positive"], {"near": False}),
+    Proof("arctangent", "expansion_near.gappa", ["quick_asin_positive"], {"near": True},
+          "asin_near.gappa"),
     Proof("arctangent", "asin_far.gappa", ["quick_asin_positive"], {"near": False}),
 ]

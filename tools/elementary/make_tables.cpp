@@ -117,9 +117,70 @@ void print_parts(const char* name, const mpfr_t value, int bits, int count) {
   mpfr_clear(rest);
 }
 
-// The arcsine's expansion points: i/512 for i up to 362, nearest the
-// arguments up to 1/sqrt(2).
+// The expansion points i/512: the arcsine's up to 362, nearest the
+// arguments up to 1/sqrt(2), the arctangent's up to 1.
 constexpr int asin_points = 363;
+constexpr int atan_points = 513;
+
+// At each point c = i/512, the Taylor expansion of degree 7 of asin or
+// atan, f(c + h) = f(c) + g_0 h + g_1 h^2 / 2 + ... + g_6 h^7 / 7, from the
+// series g = sum g_n h^n of the derivative at c + h:
+// - asin' = q^(-1/2) with q(h) = q0 + q1 h + q2 h^2, q0 = 1 - c^2,
+//   q1 = -2c, q2 = -1: q g' = -q' g / 2 gives
+//   g_(n+1) = ((-1/2 - n) q1 g_n - n q2 g_(n-1)) / (q0 (n + 1));
+// - atan' = 1/q with q0 = 1 + c^2, q1 = 2c, q2 = 1: q g = 1 gives
+//   g_(n+1) = -(q1 g_n + q2 g_(n-1)) / q0.
+// The value in two parts, the slope g_0 as a head and a tail (checked as
+// every headed entry), the rest rounded once: the proofs bound each
+// polynomial as stored against the function itself.
+void print_expansions(const char* name, const char* size, int count, bool atan) {
+  mpfr_t point, value, q0, q1, g[7], term;
+  mpfr_inits2(precision, point, value, q0, q1, term, static_cast<mpfr_ptr>(nullptr));
+  for (mpfr_t& gn : g) mpfr_init2(gn, precision);
+  std::printf("constexpr int %s = %d;\n", size, count);
+  std::printf("constexpr Expansion %s[%s] = {\n", name, size);
+  worst_headed = 0.0;
+  for (int i = 0; i < count; ++i) {
+    mpfr_set_ui(point, static_cast<unsigned long>(i), MPFR_RNDN);
+    mpfr_div_2ui(point, point, 9, MPFR_RNDN);
+    mpfr_sqr(q0, point, MPFR_RNDN);
+    mpfr_mul_si(q1, point, atan ? 2 : -2, MPFR_RNDN);
+    if (atan) {
+      mpfr_add_ui(q0, q0, 1, MPFR_RNDN);
+      mpfr_ui_div(g[0], 1, q0, MPFR_RNDN);
+    } else {
+      mpfr_ui_sub(q0, 1, q0, MPFR_RNDN);
+      mpfr_rec_sqrt(g[0], q0, MPFR_RNDN);
+    }
+    for (int n = 0; n < 6; ++n) {
+      mpfr_mul(g[n + 1], q1, g[n], MPFR_RNDN);
+      if (atan) {
+        if (n > 0) mpfr_add(g[n + 1], g[n + 1], g[n - 1], MPFR_RNDN);  // q2 = 1
+        mpfr_neg(g[n + 1], g[n + 1], MPFR_RNDN);
+        mpfr_div(g[n + 1], g[n + 1], q0, MPFR_RNDN);
+      } else {
+        mpfr_mul_d(g[n + 1], g[n + 1], -0.5 - n, MPFR_RNDN);
+        if (n > 0) {  // - n q2 g_(n-1), q2 = -1
+          mpfr_mul_ui(term, g[n - 1], static_cast<unsigned long>(n), MPFR_RNDN);
+          mpfr_add(g[n + 1], g[n + 1], term, MPFR_RNDN);
+        }
+        mpfr_div(g[n + 1], g[n + 1], q0, MPFR_RNDN);
+        mpfr_div_ui(g[n + 1], g[n + 1], static_cast<unsigned long>(n + 1), MPFR_RNDN);
+      }
+    }
+    (atan ? mpfr_atan : mpfr_asin)(value, point, MPFR_RNDN);
+    std::printf("    {");
+    print_pair(value, ", ");
+    print_headed(g[0], ", ");
+    for (int k = 2; k <= 7; ++k) {
+      mpfr_div_ui(term, g[k - 1], static_cast<unsigned long>(k), MPFR_RNDN);
+      std::printf("%a%s", mpfr_get_d(term, MPFR_RNDN), k == 7 ? "},\n" : ", ");
+    }
+  }
+  std::printf("};  // each slope within %a of its value\n", worst_headed);
+  mpfr_clears(point, value, q0, q1, term, static_cast<mpfr_ptr>(nullptr));
+  for (mpfr_t& gn : g) mpfr_clear(gn);
+}
 
 // The quick estimates' constants and tables.
 void print_quick() {
@@ -152,53 +213,8 @@ void print_quick() {
   }
   std::printf("};  // each entry within %a of its value\n\n", worst_headed);
 
-  // For the arcsine: at each point c = i/512 up to a little past 1/sqrt(2),
-  // the Taylor expansion asin(c + h) = asin c + f0 h + f1 h^2 / 2 + ... of
-  // degree 7, from the series of asin' = q^(-1/2), q(h) = (1 - c^2) - 2 c h
-  // - h^2. With f = sum f_n h^n, q f' = -q' f / 2 gives
-  //   f_(n+1) = ((-1/2 - n) q1 f_n + (-n) q2 f_(n-1)) / (q0 (n + 1)),
-  // q0 = 1 - c^2, q1 = -2c, q2 = -1, f_0 = q0^(-1/2); the coefficient of h^k
-  // is f_(k-1) / k. The value in two parts, the slope as a head and a tail
-  // (checked as every headed entry), the rest rounded once: the proof bounds
-  // the polynomial as stored against asin itself.
-  std::printf("constexpr int asin_points = %d;\n", asin_points);
-  std::printf("constexpr Expansion asin_expansion[asin_points] = {\n");
-  worst_headed = 0.0;
-  {
-    mpfr_t q0, q1, f[7], term;
-    mpfr_inits2(precision, q0, q1, term, static_cast<mpfr_ptr>(nullptr));
-    for (mpfr_t& fn : f) mpfr_init2(fn, precision);
-    for (int i = 0; i < asin_points; ++i) {
-      mpfr_set_ui(angle, static_cast<unsigned long>(i), MPFR_RNDN);
-      mpfr_div_2ui(angle, angle, 9, MPFR_RNDN);
-      mpfr_sqr(q0, angle, MPFR_RNDN);
-      mpfr_ui_sub(q0, 1, q0, MPFR_RNDN);
-      mpfr_mul_si(q1, angle, -2, MPFR_RNDN);
-      mpfr_rec_sqrt(f[0], q0, MPFR_RNDN);
-      for (int n = 0; n < 6; ++n) {
-        // (-1/2 - n) q1 f_n + n f_(n-1), since q2 = -1
-        mpfr_mul(f[n + 1], q1, f[n], MPFR_RNDN);
-        mpfr_mul_d(f[n + 1], f[n + 1], -0.5 - n, MPFR_RNDN);
-        if (n > 0) {
-          mpfr_mul_ui(term, f[n - 1], static_cast<unsigned long>(n), MPFR_RNDN);
-          mpfr_add(f[n + 1], f[n + 1], term, MPFR_RNDN);
-        }
-        mpfr_div(f[n + 1], f[n + 1], q0, MPFR_RNDN);
-        mpfr_div_ui(f[n + 1], f[n + 1], static_cast<unsigned long>(n + 1), MPFR_RNDN);
-      }
-      mpfr_asin(value, angle, MPFR_RNDN);
-      std::printf("    {");
-      print_pair(value, ", ");
-      print_headed(f[0], ", ");
-      for (int k = 2; k <= 7; ++k) {
-        mpfr_div_ui(term, f[k - 1], static_cast<unsigned long>(k), MPFR_RNDN);
-        std::printf("%a%s", mpfr_get_d(term, MPFR_RNDN), k == 7 ? "},\n" : ", ");
-      }
-    }
-    mpfr_clears(q0, q1, term, static_cast<mpfr_ptr>(nullptr));
-    for (mpfr_t& fn : f) mpfr_clear(fn);
-  }
-  std::printf("};  // each slope within %a of its value\n", worst_headed);
+  print_expansions("asin_expansion", "asin_points", asin_points, false);
+  print_expansions("atan_expansion", "atan_points", atan_points, true);
   mpfr_clears(pi, value, angle, static_cast<mpfr_ptr>(nullptr));
 }
 
