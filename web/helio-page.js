@@ -18,8 +18,12 @@
   const RECORD_COLUMNS = 52;
   const byId = (id) => document.getElementById(id);
 
+  // A monospace font 0.6 of its size wide where there is one: 50 columns
+  // at 12 px then fit a 360 px screen.
   const terminal = new Terminal({ cols: COLUMNS, rows: ROWS, scrollback: 1000, cursorBlink: true,
-                                  fontSize: LARGEST_FONT, screenReaderMode: true });
+                                  fontSize: LARGEST_FONT, screenReaderMode: true,
+                                  fontFamily: '"Liberation Mono", Cousine, "Courier New", Consolas, ' +
+                                              'Menlo, "DejaVu Sans Mono", monospace' });
   terminal.open(byId('terminal'));
   const ANSWER_LABEL = 'Odpowiedź dla programu';
   terminal.textarea.setAttribute('aria-label', ANSWER_LABEL);
@@ -58,9 +62,12 @@
   function fitTerminal() {
     const holder = byId('terminal');
     const screen = holder.querySelector('.xterm-screen');
-    const padding = parseFloat(getComputedStyle(holder).paddingLeft) +
-                    parseFloat(getComputedStyle(holder).paddingRight);
-    const room = byId('terminal-box').parentElement.clientWidth - padding;
+    const box = byId('terminal-box');
+    const style = (element, side) => parseFloat(getComputedStyle(element)[side]);
+    // The page's width, less the terminal's padding, plus what its box
+    // takes of the page's margins on a phone.
+    const room = box.parentElement.clientWidth - style(holder, 'paddingLeft') - style(holder, 'paddingRight') -
+                 style(box, 'marginLeft') - style(box, 'marginRight');
     const cell = screen.offsetWidth / terminal.cols / terminal.options.fontSize;
     const fits = (columns) => Math.floor(room / (columns * cell));
     let size;

@@ -403,8 +403,9 @@ for (const [width, height] of [[320, 568], [360, 640], [375, 667], [1920, 1080]]
       assert.ok(seen.font >= 12, 'terminal font of ' + seen.font + ' px');
       assert.ok(seen.smallestText >= 14, 'page text of ' + seen.smallestText + ' px');
       if (width > 1000) assert.deepEqual([seen.font, seen.columns], [15, 80]);
-      // From 375 px on, the program's longest record, 50 characters, fits a row.
-      if (width >= 375) assert.ok(seen.columns >= 50, seen.columns + ' columns');
+      // From 360 px on, the program's longest record, 50 characters, fits a
+      // row (Chromium's Debian package brings Liberation Mono, 0.6 em wide).
+      if (width >= 360) assert.ok(seen.columns >= 50, seen.columns + ' columns');
       // The whole session, its long lines continued on the next row, reads
       // and copies as the program wrote it.
       await typeAnswers(page, expected.answers);
