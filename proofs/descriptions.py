@@ -127,9 +127,11 @@ def series(x, table, extra):
     """The statements of an expansion at x from its point in table: main +
     lower, with extra added to lower's small terms."""
     return [
-        Cpp("const int i = table_point(%s * 512.0);" % x),
-        Entry("e", "Expansion", table, "i"),
-        Let("c", "i * expansion_step", gappa="c = rnd(Cc);"),
+        Let("point", "(%s * 512.0 + expansion_rounder) - expansion_rounder" % x,
+            gappa="# point: c's index, and each case gives c's range",
+            why="512 %s to the nearest whole number, exactly: the point's index." % x),
+        Entry("e", "Expansion", table, "static_cast<int>(point)"),
+        Let("c", "point * expansion_step", gappa="c = rnd(Cc);"),
         Let("h", "[[h: %s - c == %s - c]]" % (x, x), why=(
             "Exact: %s and c lie within a factor of two of each other, or c is 0." % x)),
         Transform("hs", "split", ["h"]),

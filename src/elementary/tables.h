@@ -40,6 +40,10 @@ constexpr double inverse_root_two = 0x1.6a09e667f3bcdp-1;
 constexpr double sin_cos_step = 0x1p-8;
 constexpr double expansion_step = 0x1p-9;
 
+// Added to and taken from a value below 2^51, rounds it to the nearest whole
+// number (an even one at a half), exactly.
+constexpr double expansion_rounder = 0x1.8p52;
+
 // The table point nearest scaled >= 0, a half going down. Found from the
 // whole part, since adding 0.5 would round 0.5 - 2^-54 up to 1: then the
 // point would lie more than twice as far from 0 as the argument, and the
