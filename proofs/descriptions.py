@@ -98,11 +98,9 @@ def sin_cos():
             Let("cos_tail", "z * (c[0] + z * (c[1] + z * c[2]))"),
             Return(["parts.hi", "parts.lo", "sin_tail", "cos_tail"]),
         ], results=("q_split_hi", "q_split_lo", "q_sin_tail", "q_cos_tail")),
-        Function("quick_value",
-                 "[[gnu::always_inline]] inline Pair quick_value(const Turned& t, const Tails& q,"
-                 " unsigned k)", [
-            Entry("s", "Headed", "circle", "k & (circle_steps - 1)"),
-            Entry("c", "Headed", "circle", "(k + circle_steps / 4) & (circle_steps - 1)"),
+        Function("quick_sum",
+                 "[[gnu::always_inline]] inline Pair quick_sum(const Turned& t, const Tails& q,"
+                 " Headed s, Headed c)", [
             Let("product", "c.head * t.rh", why="# and its error, exactly:"),
             Let("product_error", "[[product_error: (c.head * q.split_hi - product) + "
                 "c.head * q.split_lo == c.head * t.rh - product]]"),
@@ -113,8 +111,31 @@ def sin_cos():
                 "                       ((c.head + c.tail) * (t.rl + q.sin_tail) +\n"
                 "                        (s.head + s.tail) * q.cos_tail)"),
             Return(["main", "lower"]),
-        ], comment="sin(k pi/512 + r) as hi + lo, lo not renormalised (|lo| < 2^-15 |hi|).",
-           results=("v_hi", "v_lo")),
+        ], comment=("S + C r + S (cos r - 1) + C (sin r - r) from the entries s = S and c = C,\n"
+                    "as hi + lo, lo not renormalised (|lo| < 2^-15 |hi|).")),
+        Function("quick_value",
+                 "[[gnu::always_inline]] inline Pair quick_value(const Turned& t, const Tails& q,"
+                 " unsigned k)", [
+            Entry("s", "Headed", "circle", "k & (circle_steps - 1)"),
+            Entry("c", "Headed", "circle", "(k + circle_steps / 4) & (circle_steps - 1)"),
+            Call(None, "quick_sum", ["t", "q", "s", "c"]),
+        ], comment="sin(k pi/512 + r) as hi + lo.", results=("v_hi", "v_lo")),
+        Cpp("// The sine and the cosine of x together.\n"
+            "struct Both {\n"
+            "  Pair sin;\n"
+            "  Pair cos;\n"
+            "};"),
+        Function("quick_both",
+                 "[[gnu::always_inline]] inline Both quick_both(const Turned& t, const Tails& q)", [
+            Entry("s", "Headed", "circle", "t.k & (circle_steps - 1)"),
+            Entry("c", "Headed", "circle", "(t.k + circle_steps / 4) & (circle_steps - 1)"),
+            Cpp("return {quick_sum(t, q, s, c), quick_sum(t, q, c, {-s.head, -s.tail})};"),
+        ], comment=(
+            "sin x and cos x = sin(x + pi/2) from one pair of entries: the cosine's are\n"
+            "the entries 256 and 512 on, and the table is odd about its half (the\n"
+            "entry 512 on is the negated entry, which the proofs check for every k),\n"
+            "so they are c and -s. Negation commutes with every rounding, so the\n"
+            "cosine is quick_value's at k + 256 bit for bit.")),
         Function("quick_decides",
                  "[[gnu::always_inline]] inline bool quick_decides(Pair v, double& result)", [
             Cpp("return decides({v.hi, v.lo, magnitude(v.hi) * quick_sin_cos_bound}, result);"),

@@ -108,6 +108,22 @@ def sin_cos_cases(factor):
                                 "its value %.17g" % (what, k, float(Fraction(h) + Fraction(t) -
                                                                     value), float(value)))
         reads.append((k, read_s, read_c, true_s, errors))
+    # quick_both reads the same entries at k and takes the cosine's second
+    # entry, the one 512 on, as the first negated: the table must be odd
+    # about its half (a zero's sign aside, which no sum the kernel makes
+    # can show).
+    for name, expression in (("s", index_s), ("c", index_c)):
+        both = entry_index(kernel, "quick_both", name)
+        for k in range(steps):
+            if evaluate_index(both.replace("t.k", "t_k"), v, t_k=k) != \
+                    evaluate_index(expression, v, k=k):
+                failures.append("quick_both reads entry %s for k = %d elsewhere" % (name, k))
+                break
+    for k in range(steps):
+        h, t = circle[k]
+        if circle[(k + steps // 2) % steps] != (-h, -t):
+            failures.append("the circle's entry %d is not the negated entry %d" % (
+                (k + steps // 2) % steps, k))
     if failures:
         return claim, cases, failures[:8]
 

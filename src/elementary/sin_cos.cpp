@@ -112,6 +112,7 @@ ELEMENTARY_Estimate quick_sin_cos_estimate(double x, bool cosine) {
 
 using elementary::BothEstimates;
 using elementary::circle_steps;
+using elementary::quick_both;
 using elementary::quick_decides;
 using elementary::quick_limit;
 using elementary::quick_value;
@@ -199,10 +200,9 @@ ELEMENTARY_SineCosine ELEMENTARY_SinCos(double x) {
   const double a = magnitude(x);
   Turned t;
   if (a < quick_limit && turned(x, t)) {
-    const elementary::Tails q = tails(t.rh);
+    const elementary::Both both = quick_both(t, tails(t.rh));
     ELEMENTARY_SineCosine result;
-    if (quick_decides(quick_value(t, q, t.k), result.sin) &&
-        quick_decides(quick_value(t, q, t.k + circle_steps / 4), result.cos)) {
+    if (quick_decides(both.sin, result.sin) && quick_decides(both.cos, result.cos)) {
       return result;
     }
   }
