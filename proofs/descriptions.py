@@ -117,7 +117,7 @@ def sin_cos():
                  "[[gnu::always_inline]] inline Pair quick_value(const Turned& t, const Tails& q,"
                  " unsigned k)", [
             Entry("s", "Headed", "circle", "k & (circle_steps - 1)"),
-            Entry("c", "Headed", "circle", "(k + circle_steps / 4) & (circle_steps - 1)"),
+            Entry("c", "Headed", "circle", "(k & (circle_steps - 1)) + circle_steps / 4"),
             Call(None, "quick_sum", ["t", "q", "s", "c"]),
         ], comment="sin(k pi/512 + r) as hi + lo.", results=("v_hi", "v_lo")),
         Cpp("// The sine and the cosine of x together.\n"
@@ -128,7 +128,7 @@ def sin_cos():
         Function("quick_both",
                  "[[gnu::always_inline]] inline Both quick_both(const Turned& t, const Tails& q)", [
             Entry("s", "Headed", "circle", "t.k & (circle_steps - 1)"),
-            Entry("c", "Headed", "circle", "(t.k + circle_steps / 4) & (circle_steps - 1)"),
+            Entry("c", "Headed", "circle", "(t.k & (circle_steps - 1)) + circle_steps / 4"),
             Cpp("return {quick_sum(t, q, s, c), quick_sum(t, q, c, {-s.head, -s.tail})};"),
         ], comment=(
             "sin x and cos x = sin(x + pi/2) from one pair of entries: the cosine's are\n"
@@ -138,8 +138,10 @@ def sin_cos():
             "cosine is quick_value's at k + 256 bit for bit.")),
         Function("quick_decides",
                  "[[gnu::always_inline]] inline bool quick_decides(Pair v, double& result)", [
-            Cpp("return decides({v.hi, v.lo, magnitude(v.hi) * quick_sin_cos_bound}, result);"),
-        ], comment="Whether the quick estimate hi + lo decides, with the result."),
+            Cpp("return decides({v.hi, v.lo, v.hi * quick_sin_cos_bound}, result);"),
+        ], comment=("Whether the quick estimate hi + lo decides, with the result. The bound\n"
+                    "takes hi's sign: where it is negative the test's two ends change places,\n"
+                    "and it is the same test.")),
     ], table_values())
 
 

@@ -56,8 +56,9 @@ def sin_cos_cases(factor):
     claim = v["quick_sin_cos_bound"] / 2 * factor
     steps = v["circle_steps"]
     circle = headed_table("circle")
-    if len(circle) != steps:
-        failures.append("the circle table has %d entries, the code reads %d" % (len(circle), steps))
+    if len(circle) != v["circle_entries"] or len(circle) < steps:
+        failures.append("the circle table has %d entries, the code reads %d" % (
+            len(circle), v["circle_entries"]))
         return claim, [], failures
     step = Fraction(1) * 0 + exact.pi() / (steps // 2)
     rmax = exact.up(step / 2 * (1 + Fraction(1, 2**20)))
@@ -97,8 +98,12 @@ def sin_cos_cases(factor):
     reads = []
     for k in range(steps):
         true_s, true_c = exact.sin_steps(k, steps)
-        read_s = circle[evaluate_index(index_s, v, k=k) % len(circle)]
-        read_c = circle[evaluate_index(index_c, v, k=k) % len(circle)]
+        at_s, at_c = evaluate_index(index_s, v, k=k), evaluate_index(index_c, v, k=k)
+        if max(at_s, at_c) >= len(circle):
+            failures.append("for k = %d the code reads entry %d of %d" % (
+                k, max(at_s, at_c), len(circle)))
+            break
+        read_s, read_c = circle[at_s], circle[at_c]
         errors = [abs(Fraction(h) + Fraction(t) - value) + exact.SLACK
                   for (h, t), value in ((read_s, true_s), (read_c, true_c))]
         for (h, t), value, what in ((read_s, true_s, "sine"), (read_c, true_c, "cosine")):

@@ -21,7 +21,8 @@ ELEMENTARY_Estimate asin_estimate(double x);
 /// Whether every value within the estimate's bound rounds to the same
 /// double, stored in result when it does.
 inline bool decides(const ELEMENTARY_Estimate& estimate, double& result) {
-  // The bound is at least twice the proven error, and lo is small beside
+  // The bound (of either sign: a negative one swaps low and high, and the
+  // test is the same) is at least twice the proven error, and lo is small beside
   // hi (under 2^-14 of it), so the rounding of lo -/+ bound, at most 2^-53
   // of their sum, stays within the other half of the bound: it cannot
   // narrow the interval to less than the proven one.

@@ -198,11 +198,14 @@ void print_quick() {
   mpfr_ui_div(value, 512, pi, MPFR_RNDN);
   std::printf("constexpr double circle_steps_per_radian = %a;\n\n", mpfr_get_d(value, MPFR_RNDN));
 
-  // sin(k pi/512) for the whole circle; the cosine is the entry 256 on.
+  // sin(k pi/512) for the whole circle and a quarter more, so that the
+  // cosine, the entry 256 on, is read with no second wrap.
   std::printf("constexpr int circle_steps = 1024;\n");
-  std::printf("constexpr Headed circle[circle_steps] = {\n");
+  std::printf("constexpr int circle_entries = 1280;  // the circle and a quarter\n");
+  std::printf("constexpr Headed circle[circle_entries] = {\n");
   worst_headed = 0.0;
-  for (int k = 0; k < 1024; ++k) {
+  for (int n = 0; n < 1280; ++n) {
+    const int k = n % 1024;
     mpfr_mul_ui(angle, pi, static_cast<unsigned long>(k), MPFR_RNDN);
     mpfr_div_2ui(angle, angle, 9, MPFR_RNDN);
     mpfr_sin(value, angle, MPFR_RNDN);
