@@ -70,14 +70,16 @@ double ELEMENTARY_Exact(ELEMENTARY_Function f, double x);
 
 /// What the exact way did for f(x), for the tests: its result, the words of
 /// fixed point it decided at (6, else 12, 0 for a settled argument), the
-/// Newton steps the arcsine or arctangent took there before it decided, and
+/// Newton steps the arcsine or arctangent took there before it decided,
 /// whether a sine's or cosine's argument went through the reduction by the
-/// widened window of 2/pi.
+/// widened window of 2/pi, and for the arcsine and arctangent the radius of
+/// the interval around the angle that decided it, from the last residual.
 struct ELEMENTARY_ExactWay {
   double result;
   int words;
   int newton_steps;
   bool reduced;
+  double radius;
 };
 ELEMENTARY_ExactWay ELEMENTARY_ExactTraced(ELEMENTARY_Function f, double x);
 

@@ -19,6 +19,7 @@ using namespace elementary;
 struct Trace {
   int newton_steps = 0;
   bool reduced = false;
+  double radius = 0.0;  // of the interval the last look tried, in radians
 };
 
 template <int n>
@@ -138,6 +139,7 @@ bool exact_inverse(double x, bool arcsine, double& result, Trace& trace) {
     const Fixed<n> bound = sum(fixed_from<n>(near), units<n>(4));
     const Fixed<n> angle = complemented ? difference(half_pi_n, y) : y;
     trace.newton_steps = step;
+    trace.radius = near;
     if (decide(angle, bound, result)) {
       result = signed_as(result, x < 0.0);
       return true;
@@ -192,13 +194,15 @@ double settled_value(ELEMENTARY_Function f, double x) {
 }
 
 ELEMENTARY_ExactWay exact_way(ELEMENTARY_Function f, double x) {
-  if (settled(f, x)) return {settled_value(f, x), 0, 0, false};
+  if (settled(f, x)) return {settled_value(f, x), 0, 0, false, 0.0};
   Trace trace{};
   double result = 0.0;
-  if (exact<6>(f, x, result, trace)) return {result, 6, trace.newton_steps, trace.reduced};
+  if (exact<6>(f, x, result, trace)) {
+    return {result, 6, trace.newton_steps, trace.reduced, trace.radius};
+  }
   trace = Trace{};
   exact<12>(f, x, result, trace);  // 700 bits: what it cannot decide, nothing could
-  return {result, 12, trace.newton_steps, trace.reduced};
+  return {result, 12, trace.newton_steps, trace.reduced, trace.radius};
 }
 
 }  // namespace

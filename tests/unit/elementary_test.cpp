@@ -224,6 +224,10 @@ TEST(Elementary, EveryLevelDecidesNothingOnSpecials) {
     }
     EXPECT_TRUE(REFERENCE_Same(ELEMENTARY_Exact(c.f, c.x), REFERENCE_Ours(c.f, c.x)))
         << REFERENCE_Hex(ELEMENTARY_Exact(c.f, c.x));
+    const ELEMENTARY_ExactWay way = ELEMENTARY_ExactTraced(c.f, c.x);
+    EXPECT_EQ(way.words, 0) << "settled without fixed point";
+    EXPECT_EQ(way.newton_steps, 0);
+    EXPECT_FALSE(way.reduced);
   }
   // An arctangent beyond 2^53 and every argument below 2^-27 are settled
   // too: the exact way agrees with them, the sign of a zero included.
@@ -376,12 +380,19 @@ TEST(Elementary, HardToRoundArguments) {
         EXPECT_GE(way.newton_steps, 1) << "no Newton step";
         EXPECT_EQ(way.newton_steps, 1) << "the steps do not converge";
         EXPECT_EQ(way.words, 6) << way.newton_steps << " steps";
+        // The step moves by the residual over the slope, in double: from the
+        // careful estimate's 70 bits or more it leaves the angle within
+        // about 2^-50 of its move, under 2^-120 of the angle (a wrong slope
+        // would leave its own relative error of the move instead).
+        EXPECT_LE(way.radius, 0x1p-115 * std::fabs(way.result)) << "the step gains too little";
         const bool inverse_sine = f == Function::Asin;
         const bool above = std::fabs(x) > (inverse_sine ? 0x1.6a09e667f3bcdp-1 : 1.0);
         ++newton[inverse_sine ? 0 : 1][above ? 1 : 0];
       } else {
         EXPECT_EQ(step, "reduced");
         EXPECT_TRUE(way.reduced) << "not reduced by the widened window";
+        EXPECT_EQ(way.newton_steps, 0) << "a sine or cosine takes no Newton step";
+        EXPECT_EQ(way.words, 6);
       }
     }
   }
