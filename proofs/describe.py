@@ -115,6 +115,11 @@ class Kernel:
         """values: every constant the code names, by its C++ spelling (the
         kernel's own and those of the tables), for Gappa."""
         self.name, self.title, self.items, self.values = name, title, items, values
+        self.refresh()
+
+    def refresh(self):
+        """Reads the functions and constants again, after an edit."""
+        items = self.items
         self.functions = {i.name: i for i in items if isinstance(i, Function)}
         for item in items:
             if isinstance(item, Constant):

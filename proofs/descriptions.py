@@ -35,8 +35,20 @@ def table_values():
     return values
 
 
+# Edits applied to every description made, for the proofs' canned edits
+# (edits.py): each a function of the kernel, which changes it in place.
+EDITS = []
+
+
+def edited(kernel):
+    for edit in EDITS:
+        edit(kernel)
+    kernel.refresh()
+    return kernel
+
+
 def sin_cos():
-    return Kernel("sin_cos", "sine and cosine kernels", [
+    return edited(Kernel("sin_cos", "sine and cosine kernels", [
         Constant("quick_sin_cos_bound", h("0x1p-65"), comment=(
             "x = k pi/512 + r with k a whole number and |r| <= pi/1024 (a hair more),\n"
             "and with S = sin(k pi/512), C = cos(k pi/512) = sin((k + 256) pi/512):\n"
@@ -142,7 +154,7 @@ def sin_cos():
         ], comment=("Whether the quick estimate hi + lo decides, with the result. The bound\n"
                     "takes hi's sign: where it is negative the test's two ends change places,\n"
                     "and it is the same test.")),
-    ], table_values())
+    ], table_values()))
 
 
 
@@ -173,12 +185,18 @@ def series(x, table, extra):
 
 
 def arctangent():
-    return Kernel("arctangent", "arctangent and arcsine kernels", [
+    return edited(Kernel("arctangent", "arctangent and arcsine kernels", [
         Constant("quick_atan_bound", h("0x1p-66"), comment=(
             "proofs/atan_near.gappa, atan_far.gappa, asin_near.gappa and asin_far.gappa\n"
             "prove each relative error at most half the bound below; the other half\n"
             "leaves room for the rounding of the test itself.")),
         Constant("quick_asin_bound", h("0x1p-66"), joined=True),
+        Constant("quick_atan_least", h("0x1p-27"), comment=(
+            "The arguments the public functions send to the quick kernels (they settle\n"
+            "the others without computing): arctangents from 2^-27 to 2^53, arcsines\n"
+            "from 2^-26 to below 1. The proofs' cases cover these and no more.")),
+        Constant("quick_atan_most", h("0x1p53"), joined=True),
+        Constant("quick_asin_least", h("0x1p-26"), joined=True),
         Function("quick_atan_positive",
                  "[[gnu::always_inline]] inline Pair quick_atan_positive(double a)", [
             Branch("a <= 1.0", series("a", "atan_expansion", "") + [
@@ -241,7 +259,7 @@ def arctangent():
                 "return true;"),
         ], comment=("Whether a quick estimate hi + lo of a positive value decides, with the\n"
                     "result given the sign of x.")),
-    ], table_values())
+    ], table_values()))
 
 
 KERNELS = {"sin_cos": sin_cos, "arctangent": arctangent}

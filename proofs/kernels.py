@@ -3,12 +3,16 @@ table entries, the template and the values that fill it in."""
 
 import math
 import os
+import random
 import re
+import struct
+from types import SimpleNamespace
 from fractions import Fraction
 
 import descriptions
 import exact
-from describe import Entry
+from describe import Branch, Entry
+from emulate import Emulator
 from descriptions import SOURCE
 from support import code_constants, hex_of, merged, sollya_bounds, up
 
@@ -34,7 +38,9 @@ def evaluate_index(expression, values, **names):
     """An index as the code computes it, with unsigned 32-bit wrapping."""
     scope = {n: v for n, v in values.items() if "." not in n and "[" not in n}
     scope.update(names)
-    return eval(expression.replace("/", "//"), {"__builtins__": {}}, scope) & 0xFFFFFFFF
+    scope["int"] = int
+    expression = re.sub(r"static_cast<\w+>\(", "int(", expression.replace("/", "//"))
+    return eval(expression, {"__builtins__": {}}, scope) & 0xFFFFFFFF
 
 
 def doubling_groups(last):
@@ -85,9 +91,26 @@ def sin_cos_cases(factor):
               "P0": parts[0], "P1": parts[1], "P2": parts[2], "R": rmax,
               "BINADES": "\n".join(sollya_lines)}
     bound = sollya_bounds("sin_cos.sollya", values)
-    cases = [("reduction", "reduction.gappa",
-              dict(values, RMAX=rmax, STEP=bound["step"], ER=er, RL=rl_general,
-                   LIMIT=v["quick_limit"], C=v["circle_steps_per_radian"]))]
+    # The reduction binade by binade of x, for Sterbenz's x - k p0; both
+    # signs.
+    limit = v["quick_limit"]
+    x_ranges, high = [], limit
+    while high > step / 2:
+        x_ranges.append((high / 2, high))
+        high /= 2
+    # Below, k is 0 and rh = x: only |x| >= quick_smallest_rest reaches the
+    # kernel.
+    while high > smallest:
+        x_ranges.append((max(high / 2, smallest), high))
+        high /= 2
+    cases = []
+    for lo, hi in x_ranges:
+        for a, b in ((lo, hi), (-hi, -lo)):
+            cases.append(("reduction, x in [%s, %s]" % (hex_of(a), hex_of(b)), "reduction.gappa",
+                          dict(values, RMAX=rmax, STEP=bound["step"], ER=er, RL=rl_general,
+                               X_LO=a, X_HI=b, C=v["circle_steps_per_radian"]),
+                          {"K": set(), "R": (0, 0), "RL": 0}))
+    reductions = len(cases)
     common = {"S0": s[0], "S1": s[1], "S2": s[2], "C0": c[0], "C1": c[1], "C2": c[2],
               "ER": er, "EPS_C": bound["cos"], "CLAIM": claim}
 
@@ -154,7 +177,8 @@ def sin_cos_cases(factor):
                                    RH_LO=a, RH_HI=b, RL=rl,
                                    EPS_S=bound["sin_binade_%d%s" % (n, sign)],
                                    TC=exact.up(Fraction(hi) + Fraction(rl)),
-                                   TS=exact.up((Fraction(hi) + Fraction(rl)) ** 2 / 2))))
+                                   TS=exact.up((Fraction(hi) + Fraction(rl)) ** 2 / 2)),
+                              {"K": {k}, "R": (a, b), "RL": rl}))
     # Every other entry, by its distance j from the nearest zero of the sine
     # in ranges of doubling width, and by quarter of the circle (where the
     # signs of S and C stay the same).
@@ -173,9 +197,147 @@ def sin_cos_cases(factor):
                                CH_LO=ch_lo, CH_HI=ch_hi, CT=ct, CERR=cerr,
                                RH_LO=-rmax, RH_HI=rmax, RL=rl_general, EPS_S=bound["sin"],
                                TC=exact.up(Fraction(rmax) + Fraction(rl_general)),
-                               TS=exact.up((Fraction(rmax) + Fraction(rl_general)) ** 2 / 2))))
-    covered = sum(1 for r in reads if r[3] != 0)
+                               TS=exact.up((Fraction(rmax) + Fraction(rl_general)) ** 2 / 2)),
+                          {"K": {r[0] for r in group}, "R": (-rmax, rmax), "RL": rl_general}))
+    failures += sin_cos_coverage(kernel, cases[reductions:], steps)
     return claim, cases, failures
+
+
+def sin_cos_coverage(kernel, cases, steps, samples=20000):
+    """Every argument the code sends to the kernel, for the sine (the
+    kernel's k as the reduction gives it) and the cosine (k + a quarter),
+    lies in some proved case: on the edges of the reduction's steps and of
+    quick_limit, at the smallest rest, and on random arguments."""
+    v = kernel.values
+    run = Emulator(kernel)
+    limit = v["quick_limit"]
+    step = float(exact.pi()) / (steps // 2)
+    rng = random.Random(34)
+    points = [limit, math.nextafter(limit, 0.0), v["quick_smallest_rest"]]
+    for k in list(range(0, 40)) + list(range(int(limit / step) - 40, int(limit / step) + 1)):
+        for x in ((k + 0.5) * step, k * step):
+            points += [x, math.nextafter(x, 0.0), math.nextafter(x, math.inf),
+                       x + v["quick_smallest_rest"], x - v["quick_smallest_rest"]]
+    points += [rng.uniform(-limit, limit) for _ in range(samples)]
+    points += [math.exp(rng.uniform(-60, math.log(limit))) for _ in range(samples // 4)]
+    missed = []
+    for x in points:
+        for x in (x, -x):
+            if not abs(x) < limit:
+                continue
+            t = SimpleNamespace(rh=0.0, rl=0.0, k=0)
+            if not run.run("turned", x=x, t=t):
+                continue
+            for k in (t.k, t.k + steps // 4):
+                k %= steps
+                if not any(k in c[3]["K"] and c[3]["R"][0] <= t.rh <= c[3]["R"][1] and
+                           abs(t.rl) <= c[3]["RL"] for c in cases):
+                    missed.append("sin_cos: the code sends x = %s to the kernel (k = %d, rh = %s,"
+                                  " rl = %s) outside every proved case" % (
+                                      x.hex(), k, t.rh.hex(), t.rl.hex()))
+    return missed[:8]
+
+
+def binade_lines(function, polynomial, name, lows_highs):
+    """Sollya's lines bounding a tail polynomial's error on each range."""
+    return "\n".join(
+        'e = supnorm(x^3 * %s, %s(x) - x, [%s; %s], absolute, 2^-10);\n'
+        'write("%s_binade_%d ", round(sup(e), 53, RU), "\\n");' % (
+            polynomial, function, hex_of(lo), hex_of(hi), name, n)
+        for n, (lo, hi) in enumerate(lows_highs))
+
+
+def binades_up_to(least, top):
+    """[least, 2 least], ... up to top, the last ending at top."""
+    ranges, low = [], least
+    while low < top:
+        high = min(2 * low, top)
+        ranges.append((low, high))
+        low = high
+    return ranges
+
+
+def pair_extents(entries, values, relative=False):
+    """The extents of some table entries (hi/lo or head/tail) and their
+    largest error against their values, rounded up."""
+    first, second = [(e.hi, e.lo) if hasattr(e, "hi") else (e.head, e.tail) for e in entries][0], 0
+    parts = [(e.hi, e.lo) if hasattr(e, "hi") else (e.head, e.tail) for e in entries]
+    error = max(abs(Fraction(h) + Fraction(t) - v) + exact.SLACK for (h, t), v in zip(parts, values))
+    return (min(h for h, _ in parts), max(h for h, _ in parts), max(abs(t) for _, t in parts),
+            exact.up(error))
+
+
+def read_entries(kernel, function, entry, table, point, count):
+    """The entries the code reads for each table point 0 to count - 1, by the
+    index expression of the description (in the branch that names that
+    point), and a message if one lies outside the table."""
+    indexes = [s for s in all_statements(kernel.functions[function].body)
+               if isinstance(s, Entry) and s.name == entry and
+               re.search(r"\b%s\b" % point, s.index)]
+    index = indexes[0].index if indexes else point
+    read = []
+    for p in range(count):
+        k = evaluate_index(index, kernel.values, **{point: p})
+        if k >= len(table):
+            return [], ["%s reads entry %d of a table of %d for the point %d" % (
+                function, k, len(table), p)]
+        read.append(table[k])
+    return read, []
+
+
+def all_statements(statements):
+    for s in statements:
+        if isinstance(s, Branch):
+            yield from all_statements(s.then)
+            yield from all_statements(s.otherwise or [])
+        else:
+            yield s
+
+
+def entry_failures(name, entries, values, relative_bound):
+    """A message for each entry farther from its value than the bound."""
+    found = []
+    for i, (e, v) in enumerate(zip(entries, values)):
+        h, t = (e.hi, e.lo) if hasattr(e, "hi") else (e.head, e.tail)
+        if abs(Fraction(h) + Fraction(t) - v) > abs(v) * relative_bound + exact.SLACK:
+            found.append("%s[%d] lies %.3g from its value %.17g" % (
+                name, i, float(Fraction(h) + Fraction(t) - v), float(v)))
+    return found[:4]
+
+
+def coverage(name, run, function, cases, covers, least, most, edges, samples=64):
+    """Every argument the code sends to the kernel lies in some proved case,
+    with the table point the code chooses for it: checked on the ends of the
+    domain and of every case, on the points where the table point changes,
+    and on random arguments in each case."""
+    rng = random.Random(34)
+    points = {least, most}
+    for a in edges:
+        points.update((a, math.nextafter(a, -math.inf), math.nextafter(a, math.inf)))
+    for case in cases:
+        lo, hi = case[3]["A"]
+        points.update((lo, hi, math.nextafter(lo, -math.inf), math.nextafter(hi, math.inf)))
+        for _ in range(samples):
+            points.add(rng.uniform(lo, hi))
+            points.add(math.exp(rng.uniform(math.log(lo), math.log(hi))))
+    missed = []
+    for a in sorted(points):
+        if not least <= a <= most:
+            continue
+        trace = {}
+        run.run(function, trace, a=a)
+        if not any(covers(a, case[3], trace) for case in cases):
+            missed.append("%s: the code sends a = %s to the kernel (table point %s) outside "
+                          "every proved case" % (name, a.hex(), trace.get("i", trace.get("j"))))
+    return missed[:8]
+
+
+def bits_of(x):
+    return struct.unpack("<q", struct.pack("<d", x))[0]
+
+
+def double_of(n):
+    return struct.unpack("<d", struct.pack("<q", n))[0]
 
 
 def expansion_table(name):
@@ -258,6 +420,23 @@ def expansion_kernel(factor, name, points):
     if len(table) != v[points]:
         return claim, v, table, ["the expansion table has %d entries, the code reads %d" % (
             len(table), v[points])]
+    # The rows as the code reads them for each point i, by the index of
+    # every read of the table in the description: the proofs bound each row
+    # against the function at i/512.
+    reads = {s.index for s in all_statements(kernel.functions["quick_%s_positive" % name].body)
+             if isinstance(s, Entry) and s.table == "%s_expansion" % name}
+    if len(reads) != 1:
+        return claim, v, table, ["the kernel reads its expansion table at %s, not at one "
+                                 "index" % " and ".join(sorted(reads))]
+    index = reads.pop()
+    read = []
+    for i in range(len(table)):
+        k = evaluate_index(index, v, i=i, point=float(i))
+        if k >= len(table):
+            return claim, v, table, ["the kernel reads row %d of %d for the point %d" % (
+                k, len(table), i)]
+        read.append(table[k])
+    table = read
     if v["expansion_step"] != 2.0**-9:
         return claim, v, table, ["the expansion step is %s, the proofs take 2^-9" % (
             hex_of(v["expansion_step"]))]

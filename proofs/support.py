@@ -34,8 +34,14 @@ def hex_of(x):
     return float(x).hex()
 
 
+# The proofs as the descriptions write them now, by file name: prove.py
+# fills this in, so that a proof is of the description as it stands (the
+# committed files are checked against it by generate.py --check).
+GENERATED = {}
+
+
 def fill(template, values):
-    text = open(os.path.join(HERE, template)).read()
+    text = GENERATED.get(template) or open(os.path.join(HERE, template)).read()
     for _ in range(2):  # a filled-in line may hold a marked value itself
         for name, value in values.items():
             text = text.replace("@%s@" % name, value if isinstance(value, str) else hex_of(value))
@@ -45,15 +51,15 @@ def fill(template, values):
     return text
 
 
-def run(program, text, suffix):
+def run(program, text, suffix, timeout=120):
     with tempfile.NamedTemporaryFile("w", suffix=suffix, delete=False) as script:
         script.write(text)
     try:
         try:
             done = subprocess.run([program, script.name], capture_output=True, text=True,
-                                  timeout=120)
+                                  timeout=timeout)
         except subprocess.TimeoutExpired:
-            return 1, "%s took more than 120 s" % program
+            return 1, "%s took more than %d s" % (program, timeout)
     finally:
         os.unlink(script.name)
     return done.returncode, done.stdout + done.stderr

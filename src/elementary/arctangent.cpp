@@ -121,8 +121,11 @@ using elementary::half_pi;
 using elementary::magnitude;
 using elementary::not_a_number;
 using elementary::quick_asin_bound;
+using elementary::quick_asin_least;
 using elementary::quick_asin_positive;
 using elementary::quick_atan_bound;
+using elementary::quick_atan_least;
+using elementary::quick_atan_most;
 using elementary::quick_atan_positive;
 using elementary::quick_decides;
 using elementary::signed_as;
@@ -157,7 +160,7 @@ namespace {
 
 double ELEMENTARY_Asin(double x) {
   const double a = magnitude(x);
-  if (a >= 0x1p-26 && a < 1.0) {  // a NaN fails both
+  if (a >= quick_asin_least && a < 1.0) {  // a NaN fails both
     double result;
     if (quick_decides(quick_asin_positive(a), quick_asin_bound, x, result)) return result;
   }
@@ -166,7 +169,7 @@ double ELEMENTARY_Asin(double x) {
 
 double ELEMENTARY_Atan(double x) {
   const double a = magnitude(x);
-  if (a >= 0x1p-27 && a <= 0x1p53) {
+  if (a >= quick_atan_least && a <= quick_atan_most) {
     double result;
     if (quick_decides(quick_atan_positive(a), quick_atan_bound, x, result)) return result;
   }

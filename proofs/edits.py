@@ -1,0 +1,91 @@
+"""Canned edits to the kernels' descriptions, each a fault that makes
+results wrong: the proofs must notice every one. prove.py --edit NAME
+applies one and succeeds only if some proof or check then fails."""
+
+from describe import Constant, Entry, Let, Set
+
+
+def statement(kernel, function, name):
+    for s in kernel.functions[function].body:
+        if getattr(s, "name", None) == name or getattr(s, "target", None) == name:
+            return s
+    raise LookupError("%s has no statement %s" % (function, name))
+
+
+def constant(kernel, name):
+    return [i for i in kernel.items if isinstance(i, Constant) and i.name == name][0]
+
+
+def only(kernel_name, change):
+    def edit(kernel):
+        if kernel.name == kernel_name:
+            change(kernel)
+    return edit
+
+
+def replace(function, name, old, new, kernel_name):
+    def change(kernel):
+        s = statement(kernel, function, name)
+        field = "index" if isinstance(s, Entry) else "expr"
+        text = getattr(s, field)
+        if old not in text:
+            raise LookupError("%s.%s holds no %r" % (function, name, old))
+        setattr(s, field, text.replace(old, new))
+    return only(kernel_name, change)
+
+
+def set_constant(name, value, kernel_name):
+    def change(kernel):
+        constant(kernel, name).value = value
+    return only(kernel_name, change)
+
+
+def anywhere(function, name, old, new, kernel_name, every=False):
+    """As replace, for the statement named name (in a branch or not) whose
+    text holds old; every: for each such statement."""
+    def change(kernel):
+        from describe import Branch
+
+        def walk(statements):
+            for t in statements:
+                if isinstance(t, Branch):
+                    if walk(t.then) or walk(t.otherwise or []):
+                        return True
+                elif getattr(t, "name", None) == name:
+                    field = "index" if isinstance(t, Entry) else "expr"
+                    if old in getattr(t, field):
+                        setattr(t, field, getattr(t, field).replace(old, new, 1))
+                        found.append(t)
+                        if not every:
+                            return True
+            return False
+        found = []
+        walk(kernel.functions[function].body)
+        if not found:
+            raise LookupError("%s has no %s holding %r" % (function, name, old))
+    return only(kernel_name, change)
+
+
+# name: (the proof that must fail, the edit)
+EDITS = {
+    "cosine-tail-term-dropped": ("sin_cos", replace(
+        "tails", "cos_tail", "z * (c[1] + z * c[2])", "z * c[1]", "sin_cos")),
+    "cosine-entry-shifted": ("sin_cos", replace(
+        "quick_value", "c", "+ circle_steps / 4", "+ circle_steps / 4 + 1", "sin_cos")),
+    "quick-limit-widened": ("sin_cos", set_constant("quick_limit", 2.0**12, "sin_cos")),
+    "smallest-rest-widened": ("sin_cos", set_constant("quick_smallest_rest", 2.0**-60, "sin_cos")),
+    "third-step-part-dropped": ("sin_cos", replace(
+        "turned", "t.rl", "r.lo - k * circle_step_parts[2]", "r.lo", "sin_cos")),
+    "atan-entry-shifted": ("atan", anywhere(
+        "quick_atan_positive", "e", "(point)", "(point) + 1", "arctangent", every=True)),
+    "atan-remainder-dropped": ("atan", anywhere(
+        "quick_atan_positive", "lower", " +\n                        delta * (e.slope.head + h * (2.0 * e.d2))",
+        "", "arctangent")),
+    "asin-entry-shifted": ("asin", anywhere(
+        "quick_asin_positive", "e", "(point)", "(point) + 1", "arctangent", every=True)),
+    "asin-expansion-term-dropped": ("asin", anywhere(
+        "quick_asin_positive", "lower", " + h * e.d7", "", "arctangent")),
+    "asin-root-correction-dropped": ("asin", anywhere(
+        "quick_asin_positive", "lower", " +\n                        sl * (e.slope.head + h * (2.0 * e.d2))",
+        "", "arctangent")),
+}
