@@ -63,7 +63,11 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
             futures = [pool.submit(run, "gappa", fill(case[1], case[2]), ".g",
                                    60 if args.edit else 120) for case in cases]
-            for (name, *_), future in zip(cases, futures):
+            names = {future: case[0] for case, future in zip(cases, futures)}
+            # In case order, or (for an edit) in the order they finish.
+            order = concurrent.futures.as_completed(futures) if args.edit else futures
+            for future in order:
+                name = names[future]
                 status, output = future.result()
                 # A hint Gappa cannot check by algebra would be taken on trust.
                 if "not trivially equal" in output:

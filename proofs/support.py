@@ -51,12 +51,19 @@ def fill(template, values):
     return text
 
 
+# Gappa without its automatic splitting of intervals: no proof here needs
+# it, and a proof that fails (an edit's) then fails in seconds rather than
+# splitting for minutes.
+OPTIONS = {"gappa": ["-Eno-auto-dichotomy"]}
+
+
 def run(program, text, suffix, timeout=120):
     with tempfile.NamedTemporaryFile("w", suffix=suffix, delete=False) as script:
         script.write(text)
     try:
         try:
-            done = subprocess.run([program, script.name], capture_output=True, text=True,
+            done = subprocess.run([program] + OPTIONS.get(program, []) + [script.name],
+                                  capture_output=True, text=True,
                                   timeout=timeout)
         except subprocess.TimeoutExpired:
             return 1, "%s took more than %d s" % (program, timeout)
