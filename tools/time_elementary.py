@@ -11,7 +11,9 @@ baseline variants (GLIBC_TUNABLES) for the library alone. Each time is the
 minimum over the benchmark's repetitions, in ns per call, or per
 SOLAR_Angles call for the mix. The machine's load is printed with them:
 other work on the machine makes times longer, never shorter, which is why
-the minimum is taken.
+the minimum is taken, and the repetitions of all the benchmarks are taken
+in a random order, so that a burst of load spoils a few of each rather than
+all of one.
 """
 
 import json
@@ -46,7 +48,8 @@ def run(program, options, environment, library_only):
 
 
 def main():
-    program, options = sys.argv[1], sys.argv[2:] or ["--benchmark_min_time=0.01"]
+    program, options = sys.argv[1], sys.argv[2:] or [
+        "--benchmark_min_time=0.01", "--benchmark_enable_random_interleaving=true"]
     load_before = os.getloadavg()
     ours, printed = run(program, options, {}, False)
     baseline, _ = run(program, options, BASELINE, True)
