@@ -30,6 +30,18 @@ def tables():
             found[n] = [SimpleNamespace(**{parts[0]: float.fromhex(a), parts[1]: float.fromhex(b)})
                         for a, b in re.findall(r"\{(-?0x[0-9a-fp.+-]+), (-?0x[0-9a-fp.+-]+)\}",
                                                body)]
+        number = r"(-?0x[0-9a-fp.+-]+)"
+        row = r"\{\{%s, %s\}, \{%s, %s\}, %s\}" % (number, number, number, number,
+                                                   ", ".join([number] * 6))
+        for n, body in re.findall(r"constexpr Expansion (\w+)\[\w+\] = \{(.*?)\n\};", text,
+                                  re.DOTALL):
+            found[n] = []
+            for m in re.findall(row, body):
+                v = [float.fromhex(x) for x in m]
+                found[n].append(SimpleNamespace(
+                    value=SimpleNamespace(hi=v[0], lo=v[1]),
+                    slope=SimpleNamespace(head=v[2], tail=v[3]),
+                    **{"d%d" % k: v[2 + k] for k in range(2, 8)}))
     return found
 
 
@@ -66,6 +78,7 @@ def python_of(expr):
     expr = HEX.sub(lambda m: "%sfloat.fromhex('0x%s')" % (m.group(1), m.group(2)), expr)
     expr = re.sub(r"(?<![\w.])(as|in|is|if|or|and|not|def|del|for|from|with|lambda|pass)\b",
                   r"\1_", expr)
+    expr = re.sub(r"static_cast<\w+>\(", "int(", expr)
     return "(" + expr.replace("std::sqrt", "sqrt").replace("magnitude", "abs") + ")"
 
 
@@ -76,7 +89,7 @@ def pyname(name):
 class Emulator:
     def __init__(self, kernel):
         self.kernel = kernel
-        self.scope = {"float": float, "sqrt": math.sqrt, "abs": abs,
+        self.scope = {"float": float, "int": int, "sqrt": math.sqrt, "abs": abs,
                       "table_point": table_point, "two_sum": two_sum,
                       "fast_two_sum": fast_two_sum, "split": split, "two_product": two_product}
         for name, value in kernel.values.items():

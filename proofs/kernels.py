@@ -328,7 +328,7 @@ def coverage(name, run, function, cases, covers, least, most, edges, samples=64)
         run.run(function, trace, a=a)
         if not any(covers(a, case[3], trace) for case in cases):
             missed.append("%s: the code sends a = %s to the kernel (table point %s) outside "
-                          "every proved case" % (name, a.hex(), trace.get("i", trace.get("j"))))
+                          "every proved case" % (name, a.hex(), trace.get("i", trace.get("j", trace.get("point")))))
     return missed[:8]
 
 
@@ -443,6 +443,26 @@ def expansion_kernel(factor, name, points):
     return claim, v, table, []
 
 
+def expansion_coverage(name, cases, least, most, edges):
+    """The coverage check of the inverse kernels: each case's a, its point
+    c and h = x - c, and its side, as the code finds them."""
+    kernel = descriptions.arctangent()
+    run = Emulator(kernel)
+    domains = []
+    for case in cases:
+        v = case[2]
+        domains.append(case[:3] + ({"A": (v["A_LO"], v["A_HI"]), "C": (v["C_LO"], v["C_HI"]),
+                                    "H": (v["H_LO"], v["H_HI"]), "near": "near" in case[1]},))
+
+    def covers(a, domain, trace):
+        return domain["A"][0] <= a <= domain["A"][1] and \
+            domain["C"][0] <= trace["c"] <= domain["C"][1] and \
+            domain["H"][0] <= trace["h"] <= domain["H"][1] and domain["near"] == trace["side near"]
+
+    return domains, coverage(name, run, "quick_%s_positive" % name, domains, covers, least, most,
+                             edges)
+
+
 def asin_cases(factor, source=SOURCE):
     claim, v, table, failures = expansion_kernel(factor, "asin", "asin_points")
     if failures:
@@ -476,7 +496,15 @@ def asin_cases(factor, source=SOURCE):
         far("asin far, c = %d/512 to %d/512" % (i_lo, i_hi), (i_lo - 0.5) * step,
             min((i_hi + 0.5) * step, math.sqrt((1 - root_two) / 2) * widen), i_lo, i_hi,
             -step / 2, step / 2)
-    return claim, cases, []
+    # Every argument the code sends to the kernel in some case: near the
+    # ends, the halves between points, and 1/sqrt(2), and the argument that
+    # float case bounds once left outside every case.
+    edges = [root_two, float.fromhex("0x1.fffdbffebbfe9p-1")] + \
+        [(i + 0.5) * step for i in range(near_last + 1)] + \
+        [1 - 2 * ((i + 0.5) * step) ** 2 for i in range(far_last + 1)]
+    cases, missed = expansion_coverage("asin", cases, v["quick_asin_least"],
+                                       math.nextafter(1.0, 0.0), edges)
+    return claim, cases, missed
 
 
 def atan_cases(factor, source=SOURCE):
@@ -506,7 +534,11 @@ def atan_cases(factor, source=SOURCE):
     for i_lo, i_hi in doubling_groups(last):
         far("atan far, c = %d/512 to %d/512" % (i_lo, i_hi), (i_lo - 0.5) * step,
             min((i_hi + 0.5) * step, 1.0), i_lo, i_hi, -step / 2, step / 2)
-    return claim, cases, []
+    edges = [1.0] + [(i + 0.5) * step for i in range(last)] + \
+        [1 / ((i + 0.5) * step) for i in range(last)]
+    cases, missed = expansion_coverage("atan", cases, v["quick_atan_least"], v["quick_atan_most"],
+                                       edges)
+    return claim, cases, missed
 
 
 KERNELS = {"sin_cos": sin_cos_cases, "atan": atan_cases, "asin": asin_cases}
