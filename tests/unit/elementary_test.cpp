@@ -408,7 +408,9 @@ TEST(Elementary, HardToRoundArguments) {
 
 // Each estimate stays within half its bound, the margin its proof leaves,
 // and whenever it decides alone its result agrees with MPFR; the exact way
-// agrees with MPFR wherever an estimate would decide.
+// agrees with MPFR wherever an estimate would decide. The quick level,
+// where it applies, decides at least 99 % on its own: a bound much looser
+// than its proof's would leave the work to the slower levels.
 struct Level {
   const char* name;
   ELEMENTARY_Estimate (*estimate)(ELEMENTARY_Function, double);
@@ -427,6 +429,8 @@ TEST_P(EachFunction, EachLevelHoldsItsPromise) {
       double worst = 0.0;
       int beyond = 0;  // errors beyond half the bound
       int negative = 0;
+      int taken = 0;  // finite bounds
+      int decided = 0;
       for (int i = 0; i < 20000; ++i) {
         const double x = band.draw(random);
         if (!estimated(band.f, x)) continue;
@@ -437,6 +441,7 @@ TEST_P(EachFunction, EachLevelHoldsItsPromise) {
           ADD_FAILURE() << "bound " << estimate.bound << " at " << REFERENCE_Hex(x);
         }
         if (estimate.bound == inf) continue;
+        ++taken;
         const double error = REFERENCE_EstimateError(band.f, x, estimate);
         if (!(error <= 0.5 * std::fabs(estimate.bound))) {
           ++beyond;
@@ -444,6 +449,7 @@ TEST_P(EachFunction, EachLevelHoldsItsPromise) {
         }
         double result = 0.0;
         if (ELEMENTARY_Decide(estimate, result)) {
+          ++decided;
           EXPECT_TRUE(Agrees(band.f, x, result)) << "decided alone";
         }
         if (i % 200 == 0) {
@@ -451,6 +457,9 @@ TEST_P(EachFunction, EachLevelHoldsItsPromise) {
         }
       }
       EXPECT_EQ(beyond, 0) << "the error reached " << worst << " times the bound";
+      if (level.estimate == ELEMENTARY_Quick) {
+        EXPECT_GE(decided, 0.99 * taken) << decided << " of " << taken << " decided";
+      }
     }
   }
 }
