@@ -118,7 +118,9 @@
   // Where an hour's label may stand beside its mark, in the order tried:
   // the offset of its anchor, and which end of the text the anchor is.
   const PLACES = [[5, -5, 'start'], [5, 14, 'start'], [-5, -5, 'end'], [-5, 14, 'end'],
-                  [0, -8, 'middle'], [0, 18, 'middle'], [9, 5, 'start'], [-9, 5, 'end']];
+                  [0, -8, 'middle'], [0, 18, 'middle'], [9, 5, 'start'], [-9, 5, 'end'],
+                  [10, -10, 'start'], [10, 19, 'start'], [-10, -10, 'end'], [-10, 19, 'end'],
+                  [0, -14, 'middle'], [0, 24, 'middle'], [15, 5, 'start'], [-15, 5, 'end']];
   const FONT = 14;           // the labels' size, as the page's style sets it
   const CHARACTER = 0.62;    // a wide character's width, in font sizes
   const WIDE = 165;          // half the drawing's width
@@ -137,7 +139,10 @@
     return { left, right: left + width, top, bottom: top + 1.2 * FONT };
   }
 
-  const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  // Labels closer than a gap would read as one ("0" beside "0°" as "00°").
+  const GAP = 3;
+  const overlap = (a, b) => a.left < b.right + GAP && b.left < a.right + GAP &&
+                            a.top < b.bottom && b.top < a.bottom;
   const inside = (box) => box.left >= -WIDE && box.right <= WIDE && box.top >= -HIGH && box.bottom <= HIGH;
 
   // The printed position, as a marker.

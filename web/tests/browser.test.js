@@ -843,7 +843,8 @@ test('the dial\'s labels never overlap, in a table of places and days', async ({
       assert.ok(a.left >= -165 && a.right <= 165 && a.top >= -150 && a.bottom <= 150, name + ': ' + a.text + ' outside');
       for (let j = i + 1; j < labels.length; ++j) {
         const b = labels[j];
-        const apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+        // Side by side, a pixel at least between them, lest "0" and "0°" read "00°".
+        const apart = a.right + 1 <= b.left || b.right + 1 <= a.left || a.bottom <= b.top || b.bottom <= a.top;
         assert.ok(apart, name + ': "' + a.text + '" overlaps "' + b.text + '"');
       }
     }
