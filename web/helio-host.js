@@ -16,15 +16,15 @@
   const text = (chunks) => new TextDecoder('latin1').decode(concatenated(chunks));
 
   // The host of one run, whose keyboard is the run's own: every stream is
-  // the page's console. Once the run is abandoned it reads nothing more and
-  // shows nothing, as a console window that was closed. Each read notes the
-  // question it answers (how many the program had stored before it), and
-  // each write is told to the run's wrote(stream, bytes).
+  // the page's console. Once the page has left the run, it reads nothing
+  // more and shows nothing, as a console window that was closed. Each read
+  // notes the question it answers (how many the program had stored before
+  // it), and each write is told to the run's wrote(stream, bytes).
   function of(run, terminal, holder) {
     return {
       isDevice: () => true,
       read(capacity) {
-        if (run.abandoned) return new Promise(() => {});
+        if (run.left) return new Promise(() => {});
         if (run.firstRead === null) run.firstRead = performance.now();
         const answer = run.keyboard.read(capacity);
         const question = run.answered();
@@ -35,7 +35,7 @@
         return answer instanceof Promise ? answer.then(note) : note(answer);
       },
       write(stream, bytes) {
-        if (!run.abandoned) {
+        if (!run.left) {
           (stream === 2 ? run.stderr : run.stdout).push(bytes.slice());
           terminal.write(bytes);
           holder.scrollLeft = 0;  // the questions stand at the left

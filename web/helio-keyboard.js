@@ -16,7 +16,6 @@
       this.line = [];       // the characters of the line being typed
       this.waiting = [];    // handed-over lines: byte arrays, or null for end of input
       this.reader = null;   // the read waiting for a line, if any
-      this.lines = [];      // every line handed over, as typed, for the page
     }
 
     typed(data) {
@@ -51,7 +50,6 @@
     // A line, or null for the end of input, with what ends it.
     handOver(text, ending) {
       this.line = [];
-      if (text !== null) this.lines.push(text);
       this.waiting.push(text === null ? null : encoder.encode(text + ending));
       if (this.reader) {
         const reader = this.reader;

@@ -310,7 +310,7 @@
   // The terminal draws what it is given a moment later; the run is done once
   // it has drawn everything the program wrote. The focus stays where it is.
   function finished(mine, status) {
-    if (mine.abandoned) return;
+    if (mine.left) return;
     mine.exited = status;
     terminal.write('', () => shown(mine, status));
   }
@@ -365,8 +365,7 @@
   function start() {
     if (run) {
       if (run.left) return;  // already being replaced
-      run.left = true;
-      if (run.status === null) run.abandoned = true;
+      run.left = true;  // a program still waiting is left where it waits
     }
     const before = run;
     terminal.write('', () => begin(before));
@@ -385,7 +384,7 @@
     terminal.textarea.setAttribute('aria-label', ANSWER_LABEL);
     terminal.textarea.readOnly = false;
     const mine = { stdout: [], stderr: [], reads: [], status: null, screen: null, angles: null,
-                   day: null, abandoned: false, left: false, started: performance.now(), firstRead: null,
+                   day: null, left: false, started: performance.now(), firstRead: null,
                    module: null, answersAt: null, noted: 0, pending: '', banner: [],
                    question: null, after: [], answers: null, reminded: false };
     mine.keyboard = new HelioKeyboard((text) => terminal.write(text));

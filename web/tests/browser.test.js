@@ -530,9 +530,16 @@ test('the dial: Polish directions, readable labels, rings, and the Sun in each q
       }
       const outer = Number(document.querySelector('#dial .below').getAttribute('r'));
       const horizon = Number(document.querySelector('#dial .horizon').getAttribute('r'));
-      return { fonts, directions, rings,
+      // The north-south and east-west lines, drawn in the rings' colour.
+      const axes = Array.from(document.querySelectorAll('#dial line'))
+        .map((line) => [line.getAttribute('x1'), line.getAttribute('y1'), line.getAttribute('x2'),
+                        line.getAttribute('y2'), getComputedStyle(line).stroke].join(' '));
+      return { fonts, directions, rings, axes,
                markers, outer, horizon };
     });
+    const ring = 'rgb(102, 102, 102)';
+    assert.deepEqual(drawn.axes, ['0 -' + drawn.outer + ' 0 ' + drawn.outer + ' ' + ring,
+                                  '-' + drawn.outer + ' 0 ' + drawn.outer + ' 0 ' + ring]);
     assert.ok(drawn.fonts.every((size) => size >= 14), 'label sizes ' + drawn.fonts);
     assert.deepEqual(Object.fromEntries(Object.entries(drawn.directions).map(([k, v]) => [k, v.title])),
                      { 'Pn.': 'Północ', 'Wsch.': 'Wschód', 'Pd.': 'Południe', 'Zach.': 'Zachód' });
