@@ -541,4 +541,42 @@ def atan_cases(factor, source=SOURCE):
     return claim, cases, missed
 
 
-KERNELS = {"sin_cos": sin_cos_cases, "atan": atan_cases, "asin": asin_cases}
+def cody_waite_cases(factor):
+    """The careful reduction by pi/2 in three parts, binade by binade of a
+    from pi/4 to the code's limit: its error at most 2^-105 (times factor)."""
+    text = open(os.path.join(SOURCE, "src/elementary/reduction.h")).read()
+    body = text[text.index("inline bool reduce_moderate"):]
+    inverse = float.fromhex(re.search(r"two_over_pi_double = (0x[0-9a-fp.+-]+);", body).group(1))
+    limit = float.fromhex(re.search(r"if \(a < (0x[0-9a-fp.+-]+) && reduce_moderate", text)
+                          .group(1))
+    v = descriptions.table_values()
+    parts = [v["half_pi_parts[%d]" % k] for k in range(3)]
+    status, output = run_sollya_step(parts)
+    if status is None:
+        return 0.0, [], [output]
+    claim = 2.0**-105 * factor
+    cases = []
+    low = v["below_quarter_pi"]
+    while low < limit:
+        high = min(2.0**(math.floor(math.log2(low)) + 1), limit)
+        cases.append(("a in [%s, %s]" % (hex_of(low), hex_of(high)), "cody_waite.gappa",
+                      {"P0": parts[0], "P1": parts[1], "P2": parts[2], "C": inverse,
+                       "A_LO": low, "A_HI": high, "PERR": status, "ERR": claim}))
+        low = high
+    return claim, cases, []
+
+
+def run_sollya_step(parts):
+    """|pi/2 - (p0 + p1 + p2)| rounded up, from Sollya."""
+    from support import run
+    status, output = run("sollya", "prec = 300;\ndisplay = hexadecimal!;\n"
+                         "write(round(abs(pi/2 - (%s + %s + %s)), 53, RU), \"\\n\");\nquit;\n"
+                         % tuple(hex_of(p) for p in parts), ".sollya")
+    found = re.search(r"^(0x[0-9a-f.]+p-?\d+)$", output, re.MULTILINE)
+    if status != 0 or not found:
+        return None, "sollya failed on pi/2's parts:\n" + output
+    return float.fromhex(found.group(1)), ""
+
+
+KERNELS = {"sin_cos": sin_cos_cases, "atan": atan_cases, "asin": asin_cases,
+           "cody_waite": cody_waite_cases}

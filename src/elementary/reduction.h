@@ -98,10 +98,12 @@ struct Reduced {
 };
 
 // Below 2^17 quarter turns, a - k pi/2 with pi/2 in three parts: the first
-// two products with k are exact and the third exact in double-double, so r
-// is within k * 2^-130 < 2^-113 of its value. Where r is below 2^-20, too
-// near a multiple of pi/2 for that to be 2^-93 of it, the reduction by the
-// digits of 2/pi takes over.
+// two products with k are exact and the third exact in double-double; the
+// rounding of the low parts' sum costs up to about 2^-106, so r is within
+// 2^-105 of its value (proofs/cody_waite.gappa proves it, and the
+// exactness, binade by binade). Where r is below 2^-20, too near a multiple
+// of pi/2 for that to be 2^-85 of it, the reduction by the digits of 2/pi
+// takes over.
 inline bool reduce_moderate(double a, Reduced& reduced) {
   constexpr double two_over_pi_double = 0x1.45f306dc9c883p-1;
   constexpr double rounder = 0x1.8p52;  // adding it rounds to a whole number

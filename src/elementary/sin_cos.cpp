@@ -32,9 +32,9 @@ constexpr double sin_cos_bound = 0x1p-66;
 // about 4 * 2^-53 of them, and the products S g, C s in double, cost at most
 // 2^-67.8 of the result (the worst case is i = 1, where S is twice the
 // result's size); the double-double main term S + C t costs 2^-102; the
-// reduction of x to r at most 2^-102, which sine and cosine do not enlarge
-// near their argument (r cot r, r tan r <= 1). Together: under 2^-67.5,
-// bounded by 2^-66.
+// reduction of x to r at most 2^-85 (proofs/cody_waite.gappa), which sine
+// and cosine do not enlarge near their argument (r cot r, r tan r <= 1).
+// Together: under 2^-67.5, bounded by 2^-66.
 struct KernelParts {
   Pair t;           // r - i/256
   double sin_tail;  // sin t - t.hi
