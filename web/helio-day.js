@@ -8,7 +8,6 @@
 
   const MINUTES_PER_DAY = 24 * 60;
   const SECONDS_PER_DAY = 24 * 60 * 60;
-  const MOST_FAILURES = 10;  // moments that may fail before the day is given up
   // Sunrise and sunset as almanacs give them: the upper limb on the horizon
   // with the standard refraction, when the program's refracted elevation of
   // the centre is -16 minutes of arc (its refraction at the horizon is 34').
@@ -60,16 +59,15 @@
     return at === null ? -Infinity : at.elevation;
   }
 
-  // The positions each minute of the UT day of the answers, 0:00 to 24:00.
+  // The positions each minute of the UT day of the answers, 0:00 to 24:00;
+  // null when a moment's computation fails. What fails one is an answer
+  // other than the time of day (a year, a day or a latitude beyond what the
+  // computation carries), so it fails them all.
   async function dayPath(answers) {
     const points = [];
-    let failures = 0;
     for (let minute = 0; minute <= MINUTES_PER_DAY; ++minute) {
       const at = await positionAt(momentOf(answers, minute * 60));
-      if (at === null) {
-        if (++failures > MOST_FAILURES) return null;
-        continue;
-      }
+      if (at === null) return null;
       points.push({ minute, elevation: at.elevation, azimuth: at.azimuth });
     }
     return points;
