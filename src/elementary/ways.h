@@ -23,9 +23,10 @@ ELEMENTARY_Estimate asin_estimate(double x);
 inline bool decides(const ELEMENTARY_Estimate& estimate, double& result) {
   // The bound (of either sign: a negative one swaps low and high, and the
   // test is the same) is at least twice the proven error, and lo is small beside
-  // hi (under 2^-14 of it), so the rounding of lo -/+ bound, at most 2^-53
-  // of their sum, stays within the other half of the bound: it cannot
-  // narrow the interval to less than the proven one.
+  // hi (under 2^-14 of it, a goal of the quick kernels' proofs), so the
+  // rounding of lo -/+ bound, at most 2^-53 of their sum, stays within the
+  // other half of the bound: it cannot narrow the interval to less than the
+  // proven one.
   const double low = estimate.hi + (estimate.lo - estimate.bound);
   const double high = estimate.hi + (estimate.lo + estimate.bound);
   result = low;
