@@ -22,7 +22,7 @@ import tempfile
 
 FUNCTIONS = ["ELEMENTARY_Sin", "ELEMENTARY_Cos", "ELEMENTARY_SinCos", "ELEMENTARY_Asin",
              "ELEMENTARY_Atan"]
-GOAL = 1.5  # the mix at most this many times the library's
+GOAL = 1.3  # the mix at most this many times the library's
 
 
 BASELINE = {"GLIBC_TUNABLES": "glibc.cpu.hwcaps=-AVX2,-FMA,-AVX"}  # the library's baseline variants

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-TARGET = 2566  # instructions per call at the most: 2,444 measured, and 5 % more
+TARGET = 2357  # instructions per call at the most: 2,245 measured, and 5 % more
 
 
 def main():
