@@ -366,6 +366,10 @@ TEST(Elementary, HardToRoundArguments) {
       SCOPED_TRACE(line);
       EXPECT_TRUE(Agrees(f, x, REFERENCE_Ours(f, x)));
       EXPECT_TRUE(Agrees(f, x, ELEMENTARY_Exact(f, x))) << "the exact way";
+      if (f == Function::Sin || f == Function::Cos) {
+        const ELEMENTARY_SineCosine both = ELEMENTARY_SinCos(x);
+        EXPECT_TRUE(Agrees(f, x, f == Function::Sin ? both.sin : both.cos)) << "ELEMENTARY_SinCos";
+      }
       ++count;
       if (step.empty()) continue;
       double result = 0.0;
@@ -431,6 +435,7 @@ TEST_P(EachFunction, EachLevelHoldsItsPromise) {
       int negative = 0;
       int taken = 0;  // finite bounds
       int decided = 0;
+      int loose = 0;  // finite bounds too wide to decide what the level should
       for (int i = 0; i < 20000; ++i) {
         const double x = band.draw(random);
         if (!estimated(band.f, x)) continue;
@@ -442,6 +447,12 @@ TEST_P(EachFunction, EachLevelHoldsItsPromise) {
         }
         if (estimate.bound == inf) continue;
         ++taken;
+        // Sharp, or the comparison below would hold for any estimate: each
+        // level's bound is a few parts in 2^66 of the value.
+        if (!(estimate.bound <= 0x1p-60 * std::fabs(estimate.hi)) && ++loose <= 5) {
+          ADD_FAILURE() << "bound " << estimate.bound << " for " << estimate.hi << " at "
+                        << REFERENCE_Hex(x);
+        }
         const double error = REFERENCE_EstimateError(band.f, x, estimate);
         if (!(error <= 0.5 * std::fabs(estimate.bound))) {
           ++beyond;
