@@ -389,6 +389,7 @@ TEST(Elementary, HardToRoundArguments) {
         // about 2^-50 of its move, under 2^-120 of the angle (a wrong slope
         // would leave its own relative error of the move instead).
         EXPECT_LE(way.radius, 0x1p-115 * std::fabs(way.result)) << "the step gains too little";
+        EXPECT_GT(way.radius, 0.0) << "no room for the fixed point's own error";
         const bool inverse_sine = f == Function::Asin;
         const bool above = std::fabs(x) > (inverse_sine ? 0x1.6a09e667f3bcdp-1 : 1.0);
         ++newton[inverse_sine ? 0 : 1][above ? 1 : 0];
