@@ -277,6 +277,7 @@
     const sentence = (line) => (/[.:]$/.test(line) ? line : line + '.');
     const told = (lines) => announce([captionOf(angles)].concat(lines).map(sentence).join(' '));
     const said = (text) => {
+      if (!current(mine)) return;  // the page has left this run meanwhile
       times.replaceChildren(listItem(text));
       mine.day = { drawn: false, said: text };
       told([text]);
@@ -286,16 +287,14 @@
     const answers = answersObject(values);
     mine.answers = answers;
     const typed = await HelioDay.positionAt(answers);
-    if (!current(mine)) return;
     if (!typed || typed.record.slice(1) !== angles.line) {
       return said('Drogi Słońca nie narysowano: obliczenie wykonane na stronie nie dało tego ' +
                   'samego wyniku, który wypisał program.');
     }
     const points = await HelioDay.dayPath(answers);
-    if (!current(mine)) return;
     if (!points) return said('Drogi Słońca nie narysowano: obliczenie dla tego dnia kończy się błędem.');
     const found = await HelioDay.events(answers, points);
-    if (!current(mine)) return;
+    if (!current(mine)) return;  // the page has left this run meanwhile
     const dial = byId('dial');
     HelioDial.drawSky(dial);
     HelioDial.drawPath(dial, points);

@@ -8,7 +8,8 @@
 //
 // PAGE is the built index.html, TESTS_DIR the project's tests/ folder, and
 // the screenshot goes to ARTIFACTS_DIR. CHROMIUM names the browser
-// (default /usr/bin/chromium); nothing is downloaded.
+// (default /usr/bin/chromium); nothing is downloaded. BROWSER_TESTS, a
+// regular expression, keeps the cases whose names it matches.
 'use strict';
 
 const assert = require('assert/strict');
@@ -923,6 +924,9 @@ async function emptyAfterAWhile(page) {
   assert.deepEqual(seen, { times: 0, heading: '', caption: '', dial: true, status: 'Program działa.',
                            explanation: '', notes: 0, heard: seen.heard, label: null });
   assert.ok(seen.heard.every((text) => !/Polozenie|Wschód|Słońce|zakończył/.test(text)), seen.heard.join(' / '));
+  // Nor was the run before's day told for a moment, before the new run began.
+  const told = (await announced(page)).map((said) => said.text).filter((text) => /^Słońce|Drogi Słońca/.test(text));
+  assert.deepEqual(told, []);
   assert.deepEqual(trimmed(await page.evaluate(() => window.helioPage.screen())), expected.screen.slice(0, 8));
 }
 
@@ -951,6 +955,27 @@ test('run again the moment it is offered: an empty list and dial', async ({ page
   await typeAnswers(page, expected.answers);
   await emptyAfterAWhile(page);
 });
+
+// Run again pressed at each step of the day's computation, as that step
+// ends: nothing of the run before is drawn or listed.
+for (const step of ['positionAt', 'dayPath', 'events']) {
+  test('run again as the day\'s ' + step + ' ends: an empty list and dial', async ({ page }) => {
+    await page.evaluate((name) => {
+      const own = HelioDay[name];
+      let pressed = false;
+      HelioDay[name] = async (...args) => {
+        const got = await own(...args);
+        if (!pressed && window.helioPage.runs.length === 1 && window.helioPage.runs[0].status !== null) {
+          pressed = true;
+          document.getElementById('again').click();
+        }
+        return got;
+      };
+    }, step);
+    await typeAnswers(page, expected.answers);
+    await emptyAfterAWhile(page);
+  });
+}
 
 test('a run left by "Zacznij od nowa" writes and reads nothing more', async ({ page }) => {
   await typeAnswers(page, expected.answers.slice(0, 2));
@@ -1032,7 +1057,10 @@ async function main() {
   const folder = path.dirname(path.resolve(pagePath));
   const server = await serveFolder(folder);
   const served = 'http://127.0.0.1:' + server.address().port + '/';
+  // BROWSER_TESTS, a regular expression, runs the cases whose names match.
+  const only = process.env.BROWSER_TESTS ? new RegExp(process.env.BROWSER_TESTS) : null;
   for (const { name, body, options } of cases) {
+    if (only && !only.test(name)) continue;
     const opened = await openPage(browser, options.served ? served + 'index.html' : pageUrl, options);
     opened.base = options.served ? served : pageFolder;
     try {
