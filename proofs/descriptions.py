@@ -179,8 +179,9 @@ def series(x, table, extra):
             " e.value.hi + product - main]]"),
         Let("z", "h * h"),
         Let("lower", "((main_error + product_error) + (e.value.lo + e.slope.tail * h%s)) +\n"
-            "                       z * ((e.d2 + h * e.d3) + z * ((e.d4 + h * e.d5) +"
-            " z * (e.d6 + h * e.d7)))" % extra),
+            "                       z * (((e.d2 + h * e.d3) + z * (e.d4 + h * e.d5)) +\n"
+            "                            (z * z) * (e.d6 + h * e.d7))" % extra,
+            why="The polynomial in pairs (Estrin's scheme), for a shorter chain."),
     ]
 
 
