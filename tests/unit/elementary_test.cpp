@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "elementary/fixed_point.h"
 #include "support/elementary_bands.h"
 #include "support/mpfr_reference.h"
 
@@ -338,6 +339,33 @@ TEST(Elementary, AgreesWithMpfrAtTheFirstTablePointsHalfWay) {
         EXPECT_LE(error, 0.5 * careful.bound) << "the careful estimate at " << REFERENCE_Hex(x);
       }
     }
+  }
+}
+
+// The exact way rounds its fixed-point values to the nearest double, ties to
+// even: a half exactly goes to the even neighbour, and any bit below the
+// half, in the word after the leading bits or in a later one, takes it up.
+// Every decision of the exact way compares two such roundings.
+TEST(Elementary, ExactWayRoundsHalvesByTheBitsBelowThem) {
+  struct Case {
+    const char* name;
+    std::uint64_t w[3];  // whole part, then the fraction's words
+    double want;
+  };
+  const Case cases[] = {
+      {"1 + 2^-53, a tie", {1, std::uint64_t{1} << 11, 0}, 1.0},
+      {"1 + 3 2^-53, a tie", {1, std::uint64_t{3} << 11, 0}, 1.0 + 0x1p-51},
+      {"just above 1 + 2^-53, in the next word", {1, (std::uint64_t{1} << 11) | 1, 0},
+       1.0 + 0x1p-52},
+      {"just above 1 + 2^-53, two words on", {1, std::uint64_t{1} << 11, 1}, 1.0 + 0x1p-52},
+      {"just below 1 + 2^-53", {1, (std::uint64_t{1} << 11) - 1, ~std::uint64_t{0}}, 1.0},
+      {"1/2 + 2^-54, a tie", {0, (std::uint64_t{1} << 63) | (std::uint64_t{1} << 10), 0}, 0.5},
+      {"just above 1/2 + 2^-54", {0, (std::uint64_t{1} << 63) | (std::uint64_t{1} << 10), 1},
+       0.5 + 0x1p-53},
+  };
+  for (const Case& c : cases) {
+    const elementary::Fixed<3> value{{c.w[0], c.w[1], c.w[2]}};
+    EXPECT_EQ(elementary::nearest(value), c.want) << c.name;
   }
 }
 
