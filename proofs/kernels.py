@@ -5,7 +5,6 @@ import math
 import os
 import random
 import re
-import struct
 from types import SimpleNamespace
 from fractions import Fraction
 
@@ -14,7 +13,7 @@ import exact
 from describe import Branch, Entry
 from emulate import Emulator
 from descriptions import SOURCE
-from support import code_constants, hex_of, merged, sollya_bounds, up
+from support import hex_of, sollya_bounds, up
 
 
 def headed_table(name):
@@ -238,51 +237,12 @@ def sin_cos_coverage(kernel, cases, steps, samples=20000):
     return missed[:8]
 
 
-def binade_lines(function, polynomial, name, lows_highs):
-    """Sollya's lines bounding a tail polynomial's error on each range."""
-    return "\n".join(
-        'e = supnorm(x^3 * %s, %s(x) - x, [%s; %s], absolute, 2^-10);\n'
-        'write("%s_binade_%d ", round(sup(e), 53, RU), "\\n");' % (
-            polynomial, function, hex_of(lo), hex_of(hi), name, n)
-        for n, (lo, hi) in enumerate(lows_highs))
 
 
-def binades_up_to(least, top):
-    """[least, 2 least], ... up to top, the last ending at top."""
-    ranges, low = [], least
-    while low < top:
-        high = min(2 * low, top)
-        ranges.append((low, high))
-        low = high
-    return ranges
 
 
-def pair_extents(entries, values, relative=False):
-    """The extents of some table entries (hi/lo or head/tail) and their
-    largest error against their values, rounded up."""
-    first, second = [(e.hi, e.lo) if hasattr(e, "hi") else (e.head, e.tail) for e in entries][0], 0
-    parts = [(e.hi, e.lo) if hasattr(e, "hi") else (e.head, e.tail) for e in entries]
-    error = max(abs(Fraction(h) + Fraction(t) - v) + exact.SLACK for (h, t), v in zip(parts, values))
-    return (min(h for h, _ in parts), max(h for h, _ in parts), max(abs(t) for _, t in parts),
-            exact.up(error))
 
 
-def read_entries(kernel, function, entry, table, point, count):
-    """The entries the code reads for each table point 0 to count - 1, by the
-    index expression of the description (in the branch that names that
-    point), and a message if one lies outside the table."""
-    indexes = [s for s in all_statements(kernel.functions[function].body)
-               if isinstance(s, Entry) and s.name == entry and
-               re.search(r"\b%s\b" % point, s.index)]
-    index = indexes[0].index if indexes else point
-    read = []
-    for p in range(count):
-        k = evaluate_index(index, kernel.values, **{point: p})
-        if k >= len(table):
-            return [], ["%s reads entry %d of a table of %d for the point %d" % (
-                function, k, len(table), p)]
-        read.append(table[k])
-    return read, []
 
 
 def all_statements(statements):
@@ -294,15 +254,6 @@ def all_statements(statements):
             yield s
 
 
-def entry_failures(name, entries, values, relative_bound):
-    """A message for each entry farther from its value than the bound."""
-    found = []
-    for i, (e, v) in enumerate(zip(entries, values)):
-        h, t = (e.hi, e.lo) if hasattr(e, "hi") else (e.head, e.tail)
-        if abs(Fraction(h) + Fraction(t) - v) > abs(v) * relative_bound + exact.SLACK:
-            found.append("%s[%d] lies %.3g from its value %.17g" % (
-                name, i, float(Fraction(h) + Fraction(t) - v), float(v)))
-    return found[:4]
 
 
 def coverage(name, run, function, cases, covers, least, most, edges, samples=64):
@@ -332,12 +283,8 @@ def coverage(name, run, function, cases, covers, least, most, edges, samples=64)
     return missed[:8]
 
 
-def bits_of(x):
-    return struct.unpack("<q", struct.pack("<d", x))[0]
 
 
-def double_of(n):
-    return struct.unpack("<d", struct.pack("<q", n))[0]
 
 
 def expansion_table(name):

@@ -9,25 +9,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def code_constants(path):
-    """Every constexpr double and double array of a source file, by name."""
-    text = open(path).read()
-    found = {}
-    for name, body in re.findall(r"constexpr double (\w+)\[\d*\]\s*=\s*\{([^}]*)\}", text):
-        found[name] = [float.fromhex(v.strip()) if "0x" in v else float(v)
-                       for v in body.split(",") if v.strip()]
-    for name, value in re.findall(r"constexpr double (\w+)\s*=\s*([-+0-9a-fA-Fx.p]+);", text):
-        found[name] = float.fromhex(value) if "0x" in value else float(value)
-    return found
 
 
-def merged(*parts, **more):
-    """The values of each part in turn, the later ones winning."""
-    values = {}
-    for part in parts:
-        values.update(part)
-    values.update(more)
-    return values
 
 
 def hex_of(x):
