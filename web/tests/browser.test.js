@@ -814,7 +814,7 @@ for (const [zone, rise] of [['America/New_York', 'Wschód Słońca: 02:14 UT, w 
 }
 
 // The dial at places and days whose paths crowd its labels: no label
-// overlaps another, every third hour at most once, never 24.
+// overlaps another, and every third hour has its label, once.
 const DIAL_CASES = [
   ['Warsaw in June', 52.25, 21, 2004, 6, 21], ['Sydney in January', -33.87, 151.21, 2004, 1, 15],
   ['Tromsø in June', 69.65, 18.96, 2004, 6, 21], ['Tromsø in December', 69.65, 18.96, 2004, 12, 21],
@@ -856,8 +856,9 @@ test('the dial\'s labels never overlap, in a table of places and days', async ({
         assert.ok(apart, name + ': "' + a.text + '" overlaps "' + b.text + '"');
       }
     }
-    assert.equal(new Set(hours).size, hours.length, name + ': an hour twice ' + hours);
-    assert.ok(hours.length >= 3 && hours.every((h) => Number(h) % 3 === 0 && Number(h) < 24), name + ': ' + hours);
+    // Every third hour labelled once, however crowded the dial, and 24:00,
+    // the next day's 0:00, not at all.
+    assert.deepEqual(hours, ['0', '3', '6', '9', '12', '15', '18', '21'], name);
   }
 });
 
