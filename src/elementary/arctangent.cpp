@@ -1,8 +1,7 @@
-// Arctangent and arcsine: the quick estimates, from atan(i/256) and one
-// corrected division, and from a Taylor expansion stored at each point of a
-// table; the careful estimates from the same arctangent table in
-// double-double, the arcsine through the arctangent; and the public
-// functions.
+// Arctangent and arcsine: the quick estimates, each from a Taylor expansion
+// stored at each point i/512 of its table; the careful estimates from a
+// table of atan(i/256) in double-double, the arcsine through the
+// arctangent; and the public functions.
 #include "elementary/elementary.h"
 
 #include <cmath>  // std::sqrt alone: correctly rounded everywhere
