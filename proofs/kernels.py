@@ -108,8 +108,9 @@ def sin_cos_cases(factor):
             cases.append(("reduction, x in [%s, %s]" % (hex_of(a), hex_of(b)), "reduction.gappa",
                           dict(values, RMAX=rmax, STEP=bound["step"], ER=er, RL=rl_general,
                                X_LO=a, X_HI=b, C=v["circle_steps_per_radian"]),
-                          {"K": set(), "R": (0, 0), "RL": 0}))
+                          {"K": set(), "R": (0, 0), "RL": 0, "X": (a, b)}))
     reductions = len(cases)
+    failures += reduction_coverage(cases, smallest, limit)
     common = {"S0": s[0], "S1": s[1], "S2": s[2], "C0": c[0], "C1": c[1], "C2": c[2],
               "ER": er, "EPS_C": bound["cos"], "CLAIM": claim}
 
@@ -198,14 +199,48 @@ def sin_cos_cases(factor):
                                TC=exact.up(Fraction(rmax) + Fraction(rl_general)),
                                TS=exact.up((Fraction(rmax) + Fraction(rl_general)) ** 2 / 2)),
                           {"K": {r[0] for r in group}, "R": (-rmax, rmax), "RL": rl_general}))
-    failures += sin_cos_coverage(kernel, cases[reductions:], steps)
+    failures += sin_cos_coverage(kernel, cases[reductions:], steps, cases[:reductions])
     return claim, cases, failures
 
 
-def sin_cos_coverage(kernel, cases, steps, samples=20000):
-    """Every argument the code sends to the kernel, for the sine (the
-    kernel's k as the reduction gives it) and the cosine (k + a quarter),
-    lies in some proved case: on the edges of the reduction's steps and of
+def first_gap(ranges, lo, hi):
+    """The least point of [lo, hi] outside every one of ranges (closed
+    intervals), or None when together they cover it."""
+    reached = lo
+    for a, b in sorted(ranges):
+        if a > reached:
+            break
+        reached = max(reached, b)
+        if reached >= hi:
+            return None
+    return reached
+
+
+def reduction_coverage(cases, smallest, limit):
+    """The reduction's cases, binade by binade of x, each of some width,
+    together cover every x the code reduces for the kernel: from the
+    smallest rest up to quick_limit, on either side of 0. A case of a
+    single point, or a gap between two, leaves the reduction unproved for
+    the arguments around it."""
+    missed = []
+    ranges = [c[3]["X"] for c in cases]
+    for a, b in ranges:
+        if not a < b:
+            missed.append("sin_cos: the reduction's case x in [%s, %s] has no width" % (
+                hex_of(a), hex_of(b)))
+    for lo, hi in ((smallest, limit), (-limit, -smallest)):
+        gap = first_gap([(a, b) for a, b in ranges if a < b], lo, hi)
+        if gap is not None:
+            missed.append("sin_cos: no reduction case covers x = %s, in [%s, %s] where the "
+                          "code reduces for the kernel" % (hex_of(gap), hex_of(lo), hex_of(hi)))
+    return missed[:8]
+
+
+def sin_cos_coverage(kernel, cases, steps, reductions, samples=20000):
+    """Every argument the code sends to the kernel lies in some proved
+    reduction case, and its rest, for the sine (the kernel's k as the
+    reduction gives it) and the cosine (k + a quarter), in some proved
+    kernel case: on the edges of the reduction's steps and of
     quick_limit, at the smallest rest, and on random arguments."""
     v = kernel.values
     run = Emulator(kernel)
@@ -227,6 +262,9 @@ def sin_cos_coverage(kernel, cases, steps, samples=20000):
             t = SimpleNamespace(rh=0.0, rl=0.0, k=0)
             if not run.run("turned", x=x, t=t):
                 continue
+            if not any(c[3]["X"][0] <= x <= c[3]["X"][1] for c in reductions):
+                missed.append("sin_cos: the code reduces x = %s for the kernel outside every "
+                              "proved reduction case" % x.hex())
             for k in (t.k, t.k + steps // 4):
                 k %= steps
                 if not any(k in c[3]["K"] and c[3]["R"][0] <= t.rh <= c[3]["R"][1] and
