@@ -9,7 +9,8 @@ after two mechanical changes: a member `a.b` becomes the name `a_b`, and a
 constant becomes its value. Where the code relies on an operation being
 exact, the expression marks it, [[name: code == value]]: the C++ is `code`,
 and Gappa takes `name` as `value` exactly. Each such mark is a claim the
-proofs then check (proofs/claims.py), not a premise.
+proofs check operation by operation where a proof lists it
+(proofs_of.py), and take as given elsewhere.
 
 So the code a person reads and the operations Gappa proves are one text:
 an edit to a kernel is an edit to its description, and either proves or
@@ -309,14 +310,18 @@ class GappaWriter:
                 self.lines.append("%s_hi rnd= %s * %s;" % (n, args[0], args[1]))
                 self.lines.append("%s_lo = %s * %s - %s_hi;" % (n, args[0], args[1], n))
             elif s.fn == "split":
-                self.lines.append("%s_hi = rnd(%s_Hi);" % (n, n))
+                self.lines.append("%s_hi = float<26, -1074, ne>(%s);" % (n, args[0]))
                 self.lines.append("%s_lo = %s - %s_hi;" % (n, args[0], n))
             else:
                 raise ValueError(s.fn)
         elif isinstance(s, Entry):
             parts = ENTRY_PARTS[s.ctype]
             for p in parts:
-                self.lines.append("%s_%s = rnd(%s_%s);" % (s.name, p, s.name.upper(), p.upper()))
+                # A head has 26 bits (checked entry by entry), so that its
+                # products with split halves are exact.
+                fmt = "float<26, -1074, ne>" if p.endswith("head") else "rnd"
+                self.lines.append("%s_%s = %s(%s_%s);" % (s.name, p, fmt, s.name.upper(),
+                                                          p.upper()))
             self.entries.append(s)
         elif isinstance(s, Call):
             f = self.kernel.functions[s.function]

@@ -166,7 +166,7 @@ def series(x, table, extra):
             gappa="# point: c's index, and each case gives c's range",
             why="512 %s to the nearest whole number, exactly: the point's index." % x),
         Entry("e", "Expansion", table, "static_cast<int>(point)"),
-        Let("c", "point * expansion_step", gappa="c = rnd(Cc);"),
+        Let("c", "point * expansion_step", gappa="c = fixed<-9, ne>(Cc);"),
         Let("h", "[[h: %s - c == %s - c]]" % (x, x), why=(
             "Exact: %s and c lie within a factor of two of each other, or c is 0." % x)),
         Transform("hs", "split", ["h"]),

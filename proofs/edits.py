@@ -81,6 +81,9 @@ EDITS = {
     "atan-remainder-dropped": ("atan", anywhere(
         "quick_atan_positive", "lower", " +\n                        delta * (e.slope.head + h * (2.0 * e.d2))",
         "", "arctangent")),
+    "atan-product-unsplit": ("atan", anywhere(
+        "quick_atan_positive", "product_error", "(e.slope.head * hs.hi - product) + e.slope.head * hs.lo",
+        "e.slope.head * h - product", "arctangent")),
     "asin-entry-shifted": ("asin", anywhere(
         "quick_asin_positive", "e", "(point)", "(point) + 1", "arctangent", every=True)),
     "asin-expansion-term-dropped": ("asin", anywhere(

@@ -65,6 +65,11 @@ def sin_cos_cases(factor):
         failures.append("the circle table has %d entries, the code reads %d" % (
             len(circle), v["circle_entries"]))
         return claim, [], failures
+    # The proofs take each head as a float of 26 bits: checked so.
+    failures += ["the circle's head %d has more than 26 bits: %s" % (k, hex_of(e[0]))
+                 for k, e in enumerate(circle) if not has_bits(e[0], 26)][:8]
+    if failures:
+        return claim, [], failures
     step = Fraction(1) * 0 + exact.pi() / (steps // 2)
     rmax = exact.up(step / 2 * (1 + Fraction(1, 2**20)))
     smallest = v["quick_smallest_rest"]
@@ -397,6 +402,12 @@ def near_cases(cases, name, table, bound, claim, smallest, last, limit):
                            EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
 
 
+def has_bits(x, bits):
+    """Whether the double x has at most bits significant bits."""
+    m, _ = math.frexp(abs(x))
+    return (m * 2**bits).is_integer()
+
+
 def expansion_kernel(factor, name, points):
     kernel = descriptions.arctangent()
     v = kernel.values
@@ -422,6 +433,12 @@ def expansion_kernel(factor, name, points):
                 k, len(table), i)]
         read.append(table[k])
     table = read
+    # The proofs take each slope's head as a float of 26 bits (its products
+    # with the split halves of h exact): every head read is checked so.
+    for i, row in enumerate(table):
+        if not has_bits(row[2], 26):
+            return claim, v, table, ["the slope's head at the point %d has more than 26 bits: "
+                                     "%s" % (i, hex_of(row[2]))]
     if v["expansion_step"] != 2.0**-9:
         return claim, v, table, ["the expansion step is %s, the proofs take 2^-9" % (
             hex_of(v["expansion_step"]))]

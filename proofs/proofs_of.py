@@ -2,17 +2,61 @@
 and, for each, the functions (and the side of each branch) whose
 statements fill its @CODE@ line."""
 
+import ast
 import os
+import re
 
 from describe import gappa_code
 
+HEX = re.compile(r"-?0x[0-9a-f.]+p-?\d+")
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+def exact_operations(claims):
+    """For each marked exact expression (name, code, value), a Gappa name for
+    each of its operations as the code rounds it, and the goals that each
+    rounds exactly; that the code's expression, computed exactly, is the
+    value the proofs take is checked apart (claims_algebra)."""
+    lines, goals, hints = [], [], []
+    for name, code, _ in claims:
+        literals = []
+        text = HEX.sub(lambda m: literals.append(m.group(0)) or "L%d_" % (len(literals) - 1),
+                       code)
+        count = [0]
+
+        def walk(node):
+            if isinstance(node, ast.Name):
+                m = re.fullmatch(r"L(\d+)_", node.id)
+                return literals[int(m.group(1))] if m else node.id
+            if isinstance(node, ast.Constant):
+                return repr(float(node.value))
+            if isinstance(node, ast.UnaryOp) and isinstance(node.op, ast.USub):
+                return "-(%s)" % walk(node.operand)
+            if isinstance(node, ast.BinOp):
+                left, right = walk(node.left), walk(node.right)
+                op = {ast.Add: "+", ast.Sub: "-", ast.Mult: "*", ast.Div: "/"}[type(node.op)]
+                exact = "%s %s %s" % (left, op, right)
+                count[0] += 1
+                step = "%s_op%d" % (name, count[0])
+                lines.append("%s rnd= %s;" % (step, exact))
+                goals.append("%s - (%s) in [0, 0]" % (step, exact))
+                return step
+            raise ValueError("a marked expression Gappa cannot read: %s" % code)
+        walk(ast.parse(text.replace("\n", " ").strip(), mode="eval").body)
+        if count[0] > 1:
+            # The last operation's exact result is the value, off by the
+            # earlier operations' errors: a hint Gappa checks by algebra, so
+            # that the code's expression is the value it is marked with.
+            last = goals[-1].split(" - ", 1)[1][:-len(" in [0, 0]")]
+            hints.append("%s -> %s + (%s - (%s));" % (last, name, last, " ".join(code.split())))
+    return lines, goals, hints
+
+
 class Proof:
-    def __init__(self, kernel, template, functions, sides=None, output=None, claims=False):
-        """claims: whether this proof proves the code's marked exact
-        operations as goals of its own (the template's @CLAIMS@)."""
+    def __init__(self, kernel, template, functions, sides=None, output=None, claims=()):
+        """claims: the code's marked exact expressions this proof proves
+        exact, operation by operation, as goals of its own (the template's
+        @CLAIMS@); the others are taken as given here."""
         self.kernel, self.template, self.functions = kernel, template, functions
         self.claims = claims
         self.sides, self.marker = sides or {}, "@CODE@"
@@ -25,24 +69,33 @@ class Proof:
     def text(self, kernel):
         template = open(os.path.join(HERE, "templates", self.template)).read()
         code, claims, _ = self.code(kernel)
+        hints = []
         if self.claims:
-            code += "\n# Each marked exact operation as the code rounds it, to be proved exact.\n"
-            code += "\n".join("%s_code rnd= %s;" % (name, rounded) for name, rounded, _ in claims)
-            template = template.replace("@CLAIMS@", "".join(
-                "%s_code - %s in [0, 0] /\\ " % (name, name) for name, _, _ in claims))
+            lines, goals, hints = exact_operations([c for c in claims if c[0] in self.claims])
+            code += ("\n# Each operation of each marked exact expression as the code rounds it,\n"
+                     "# to be proved exact: the rounded result equals the exact one.\n")
+            code += "\n".join(lines)
+            template = template.replace("@CLAIMS@", "".join(g + " /\\ " for g in goals))
+        template = template.replace("@CLAIMS@", "")  # where none is proved
         head = ("# Written by proofs/generate.py from proofs/templates/%s and the\n"
                 "# description in proofs/descriptions.py: edit those, not this file.\n"
                 % self.template)
-        return head + template.replace(self.marker, code)
+        text = head + template.replace(self.marker, code)
+        if hints:
+            text += ("\n# Each marked expression's last operation, from the value it is marked with.\n"
+                     + "\n".join(hints) + "\n")
+        return text
 
 
 PROOFS = [
-    Proof("sin_cos", "reduction.gappa", ["turned"], claims=True),
+    Proof("sin_cos", "reduction.gappa", ["turned"], claims=("y", "k_p1")),
     Proof("sin_cos", "sin_cos.gappa", ["tails", "quick_value"]),
     Proof("arctangent", "expansion_near.gappa", ["quick_atan_positive"], {"near": True},
-          "atan_near.gappa"),
-    Proof("arctangent", "atan_far.gappa", ["quick_atan_positive"], {"near": False}),
+          "atan_near.gappa", claims=("h", "product_error")),
+    Proof("arctangent", "atan_far.gappa", ["quick_atan_positive"], {"near": False},
+          claims=("one_minus_p", "far_error")),
     Proof("arctangent", "expansion_near.gappa", ["quick_asin_positive"], {"near": True},
-          "asin_near.gappa"),
-    Proof("arctangent", "asin_far.gappa", ["quick_asin_positive"], {"near": False}),
+          "asin_near.gappa", claims=("h", "product_error")),
+    Proof("arctangent", "asin_far.gappa", ["quick_asin_positive"], {"near": False},
+          claims=("y", "twice_sh", "twice", "far_error", "product_error")),
 ]
