@@ -71,3 +71,19 @@ def up(x):
     x = Fraction(x)
     d = float(x)
     return d if Fraction(d) >= x else math.nextafter(d, math.inf)
+
+
+def down(x):
+    """The greatest double at most x (x a rational)."""
+    return -up(-Fraction(x))
+
+
+def sqrt_up(x):
+    """The least double whose square is at least x (x a rational, x >= 0)."""
+    x = Fraction(x)
+    d = math.sqrt(float(x))
+    while Fraction(d) ** 2 < x:
+        d = math.nextafter(d, math.inf)
+    while d > 0 and Fraction(math.nextafter(d, 0.0)) ** 2 >= x:
+        d = math.nextafter(d, 0.0)
+    return d

@@ -478,25 +478,31 @@ def asin_cases(factor, source=SOURCE):
     if near_last >= len(table):
         return claim, [], ["the near side reads point %d of %d" % (near_last, len(table))]
     bound = expansion_bounds(table, "asin", range(10, 26))
-    widen = 1 + 2**-40
     cases = []
     near_cases(cases, "asin", table, bound, claim, 26, near_last, root_two)
 
     # Far: a beyond 1/sqrt(2), s = sqrt((1 - a)/2), from 2^-27 (a = 1 - 2^-53).
+    # A root rounded to s_lo or more, s_hi or less, is s itself within half
+    # the gap to the double beside: s's range and a's from that, in exact
+    # rationals rounded outward.
     def far(name, s_lo, s_hi, i_lo, i_hi, h_lo, h_hi):
         rows = table[i_lo:i_hi + 1]
-        a_lo = max(1 - 2 * (s_hi * widen) ** 2, root_two)
-        a_hi = min(1 - 2 * (s_lo / widen) ** 2, 1 - 2**-53)
+        most = Fraction(s_hi) + (Fraction(math.nextafter(s_hi, math.inf)) - Fraction(s_hi)) / 2
+        least = Fraction(s_lo) - (Fraction(s_lo) - Fraction(math.nextafter(s_lo, 0.0))) / 2
+        a_lo = max(exact.down(1 - 2 * most ** 2), root_two)
+        a_hi = min(exact.up(1 - 2 * least ** 2), 1 - 2**-53)
         cases.append((name, "asin_far.gappa",
-                      dict(CLAIM=claim, A_LO=a_lo, A_HI=a_hi, S_LO=s_lo / widen,
-                           S_HI=s_hi * widen, C_LO=i_lo * step, C_HI=i_hi * step, H_LO=h_lo,
+                      dict(CLAIM=claim, A_LO=a_lo, A_HI=a_hi, S_LO=exact.down(least),
+                           S_HI=exact.up(most), C_LO=i_lo * step, C_HI=i_hi * step, H_LO=h_lo,
                            H_HI=h_hi, HL=max(abs(h_lo), abs(h_hi)) * 2**-26,
-                           SL=s_hi * widen * 2**-26, ENTRY=entry_ranges(rows), TQ=tq(rows),
+                           SL=exact.up(most * Fraction(2)**-26), ENTRY=entry_ranges(rows), TQ=tq(rows),
                            EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
-    far("asin far, c = 0", 2.0**-27, step / 2, 0, 0, 2.0**-27 / widen, step / 2)
+    far("asin far, c = 0", 2.0**-27, step / 2, 0, 0, 2.0**-27, step / 2)
+    # The largest root: sqrt((1 - a)/2) for a at 1/sqrt(2) rounded, rounded up.
+    highest = exact.sqrt_up((1 - Fraction(root_two)) / 2)
     for i_lo, i_hi in doubling_groups(far_last):
         far("asin far, c = %d/512 to %d/512" % (i_lo, i_hi), (i_lo - 0.5) * step,
-            min((i_hi + 0.5) * step, math.sqrt((1 - root_two) / 2) * widen), i_lo, i_hi,
+            min((i_hi + 0.5) * step, highest), i_lo, i_hi,
             -step / 2, step / 2)
     # Every argument the code sends to the kernel in some case: near the
     # ends, the halves between points, and 1/sqrt(2), and the argument that
@@ -520,19 +526,23 @@ def atan_cases(factor, source=SOURCE):
     bound = expansion_bounds(table, "atan", range(10, 27))
     cases = []
     near_cases(cases, "atan", table, bound, claim, 27, last, 1.0)
-    widen = 1 + 2**-40
 
-    # Far: a beyond 1 up to 2^53, q = 1/a rounded, from 2^-53 up to 1.
+    # Far: a beyond 1 up to 2^53, q = 1/a rounded, from 2^-53 up to 1. A
+    # quotient rounded to q_lo or more, q_hi or less, is 1/a itself within
+    # half the gap to the double beside: a's range from that, in exact
+    # rationals rounded outward.
     def far(name, q_lo, q_hi, i_lo, i_hi, h_lo, h_hi):
         rows = table[i_lo:i_hi + 1]
+        most = Fraction(q_hi) + (Fraction(math.nextafter(q_hi, math.inf)) - Fraction(q_hi)) / 2
+        least = Fraction(q_lo) - (Fraction(q_lo) - Fraction(math.nextafter(q_lo, 0.0))) / 2
         cases.append((name, "atan_far.gappa",
-                      dict(CLAIM=claim, A_LO=max(1 / (q_hi * widen), 1.0),
-                           A_HI=min(1 / (q_lo / widen), 2.0**53),
+                      dict(CLAIM=claim, A_LO=max(exact.down(1 / most), 1.0),
+                           A_HI=min(exact.up(1 / least), 2.0**53),
                            C_LO=i_lo * step, C_HI=i_hi * step, H_LO=h_lo, H_HI=h_hi,
                            HL=max(abs(h_lo), abs(h_hi)) * 2**-26, ENTRY=entry_ranges(rows),
                            TQ=tq(rows),
                            EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
-    far("atan far, c = 0", 2.0**-53, step / 2, 0, 0, 2.0**-53 / widen, step / 2)
+    far("atan far, c = 0", 2.0**-53, step / 2, 0, 0, 2.0**-53, step / 2)
     for i_lo, i_hi in doubling_groups(last):
         far("atan far, c = %d/512 to %d/512" % (i_lo, i_hi), (i_lo - 0.5) * step,
             min((i_hi + 0.5) * step, 1.0), i_lo, i_hi, -step / 2, step / 2)
