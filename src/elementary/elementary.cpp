@@ -65,6 +65,20 @@ ELEMENTARY_Estimate ELEMENTARY_Approximate(ELEMENTARY_Function f, double x) {
   return elementary::atan_estimate(x);
 }
 
+double ELEMENTARY_Of(ELEMENTARY_Function f, double x) {
+  switch (f) {
+    case ELEMENTARY_Function::Sin:
+      return ELEMENTARY_Sin(x);
+    case ELEMENTARY_Function::Cos:
+      return ELEMENTARY_Cos(x);
+    case ELEMENTARY_Function::Asin:
+      return ELEMENTARY_Asin(x);
+    case ELEMENTARY_Function::Atan:
+      break;
+  }
+  return ELEMENTARY_Atan(x);
+}
+
 ELEMENTARY_Estimate ELEMENTARY_Quick(ELEMENTARY_Function f, double x) {
   if (!estimable(f, x)) return undecided;
   switch (f) {

@@ -38,6 +38,9 @@ double ELEMENTARY_Atan(double x);
 
 enum class ELEMENTARY_Function { Sin, Cos, Asin, Atan };
 
+/// f(x) by the public function that f names.
+double ELEMENTARY_Of(ELEMENTARY_Function f, double x);
+
 /// An estimate hi + lo of a function's value, within bound of it.
 struct ELEMENTARY_Estimate {
   double hi;

@@ -179,22 +179,8 @@ bool settled(ELEMENTARY_Function f, double x) {
   return false;
 }
 
-double settled_value(ELEMENTARY_Function f, double x) {
-  switch (f) {
-    case ELEMENTARY_Function::Sin:
-      return ELEMENTARY_Sin(x);
-    case ELEMENTARY_Function::Cos:
-      return ELEMENTARY_Cos(x);
-    case ELEMENTARY_Function::Asin:
-      return ELEMENTARY_Asin(x);
-    case ELEMENTARY_Function::Atan:
-      break;
-  }
-  return ELEMENTARY_Atan(x);
-}
-
 ELEMENTARY_ExactWay exact_way(ELEMENTARY_Function f, double x) {
-  if (settled(f, x)) return {settled_value(f, x), 0, 0, false, 0.0};
+  if (settled(f, x)) return {ELEMENTARY_Of(f, x), 0, 0, false, 0.0};
   Trace trace{};
   double result = 0.0;
   if (exact<6>(f, x, result, trace)) {

@@ -29,17 +29,7 @@ inline const char* REFERENCE_Name(ELEMENTARY_Function f) {
 
 /// The function of ours that f names.
 inline double REFERENCE_Ours(ELEMENTARY_Function f, double x) {
-  switch (f) {
-    case ELEMENTARY_Function::Sin:
-      return ELEMENTARY_Sin(x);
-    case ELEMENTARY_Function::Cos:
-      return ELEMENTARY_Cos(x);
-    case ELEMENTARY_Function::Asin:
-      return ELEMENTARY_Asin(x);
-    case ELEMENTARY_Function::Atan:
-      break;
-  }
-  return ELEMENTARY_Atan(x);
+  return ELEMENTARY_Of(f, x);
 }
 
 /// f(x) to the given precision, rounded to nearest.
