@@ -23,9 +23,10 @@
 // Beyond the quick level, arguments of sines and cosines are reduced to
 // [-pi/4, pi/4] by the exact product of the argument's integer significand
 // with a window of the binary digits of 2/pi (Payne and Hanek's method), so
-// that the reduction is as exact for 1e300 as for 1. No argument of a double comes nearer than about
-// 2^-61 quarter turns to a multiple of pi/2, so the window keeps well over
-// a hundred significant bits of the reduced argument.
+// that the reduction is as exact for 1e300 as for 1. No double comes nearer
+// than 2^-61.54 quarter turns to a multiple of pi/2, so the window keeps
+// over 139 significant bits of the reduced argument (proofs/payne_hanek.py
+// proves both).
 //
 // Only +, -, *, / and the square root of doubles, and 64- and 128-bit
 // integer arithmetic, are used: every one is exact or correctly rounded on

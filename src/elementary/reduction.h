@@ -17,7 +17,10 @@ namespace elementary {
 
 // Reduction by 2/pi. For a >= pi/4, a * 2/pi = q + f with q a whole number
 // taken mod 4 (the quadrant) and |f| <= 1/2: a is f quarter turns from the
-// quadrant's multiple of pi/2.
+// quadrant's multiple of pi/2. The fraction words hold |f| less than
+// 2^(55 - 64n) away from its value; no double a >= pi/4 has |f| below
+// 2^-61.54 (6381956970095103 x 2^797 comes nearest). proofs/payne_hanek.py
+// proves both, the window at every exponent from the table itself.
 
 template <int n>
 struct QuarterTurns {
@@ -34,7 +37,8 @@ QuarterTurns<n> quarter_turns(double a) {
   // a = significand * 2^(exponent - 1075). The bits of 2/pi before bit
   // number exponent - 1076 (bit 1 is the first after the point) add
   // multiples of 4 to the product and are left out. In the table, whose
-  // first word is zeros, bit j of 2/pi is bit j + 63 from the top.
+  // first word is zeros, bit j of 2/pi is bit j + 63 from the top
+  // (proofs/payne_hanek.py checks the window against 2/pi at every exponent).
   const int first = exponent - 1013;
   const int word = first / 64;
   const int shift = first % 64;
@@ -44,8 +48,9 @@ QuarterTurns<n> quarter_turns(double a) {
                            : (two_over_pi[word + t] << shift) |
                                  (two_over_pi[word + t + 1] >> (64 - shift));
   }
-  // The product, n + 1 words, is a * 2/pi scaled by 2^(64n - 2); the window
-  // leaves out less than 2^(55 - 64n) of it.
+  // The product, n + 1 words, is a * 2/pi scaled by 2^(64n - 2), less the
+  // bits after the window: under 2^53 units of its last word, 2^(55 - 64n)
+  // quarter turns.
   u64 product[n + 1];
   u128 carry = 0;
   for (int t = n - 1; t >= 0; --t) {
@@ -94,7 +99,8 @@ inline Quadrant quadrant_rule(bool cosine, unsigned quadrant, bool x_negative,
 struct Reduced {
   Pair r;
   unsigned quadrant;
-  bool precise;  // false only if r were too near 0 for 128 bits of f
+  bool precise;  // false only if r were too near 0 for 128 bits of f: never
+                 // (proofs/payne_hanek.py)
 };
 
 // Below 2^17 quarter turns, a - k pi/2 with pi/2 in three parts: the first
@@ -124,7 +130,8 @@ inline Reduced reduce(double a) {
   if (a < 0x1p17 && reduce_moderate(a, reduced)) return reduced;
   const QuarterTurns<4> turns = quarter_turns<4>(a);
   // The first 128 bits of |f| from its leading one; the window of 4 words
-  // keeps f to 2^-201, at most 2^-138 of it.
+  // keeps f to 2^-201, at most 2^-139.4 of it, and |f| >= 2^-61.54 puts the
+  // leading one in the first word (proofs/payne_hanek.py).
   const int word = turns.fraction[0] != 0 ? 0 : 1;
   const u64 lead = turns.fraction[word];
   if (lead == 0) return {{0.0, 0.0}, 0, false};
