@@ -102,8 +102,10 @@ def find(pattern, text, what):
 
 
 def double_bits(text):  # a hexadecimal double literal, exactly
-    match = re.fullmatch(r"0x1\.([0-9a-f]+)p([-+]?\d+)", text)
-    digits = match.group(1)
+    match = re.fullmatch(r"0x1(?:\.([0-9a-f]+))?p([-+]?\d+)", text)
+    if not match:
+        raise Failure("cannot read the double %s" % text)
+    digits = match.group(1) or ""
     significand = int("1" + digits, 16)
     return Fraction(significand, 16 ** len(digits)) * Fraction(2) ** int(match.group(2))
 

@@ -1,6 +1,7 @@
 // The exact way: each function in fixed point of 320 bits, and of 704
-// behind it, with error bounds of a few thousand units of the last word;
-// it decides what the fast estimates cannot.
+// behind it, with error bounds of a few thousand units of the last word
+// (proofs/exact_way.py proves them); it decides what the fast estimates
+// cannot.
 #include "elementary/elementary.h"
 
 #include <cstdint>
@@ -30,9 +31,11 @@ Fixed<n> half_pi_of() {
 }
 
 // sin r or cos r by its Taylor series, for 0 <= r <= 0.8. Each term is
-// truncated twice, so it is at most 3 units low, its predecessor's error
-// shrinking by r^2 / (k (k + 1)) < 1/6; fewer than 80 terms are above zero,
-// so the divisor k (k + 1) stays below 2^15. The sum is within 250 units.
+// truncated twice and carries on its predecessor's error times r^2 / (k (k +
+// 1)): it is at most 2 units low. The loop meets a zero term within 33
+// terms at n = 6 and 61 at n = 12, so the divisor k (k + 1) stays below
+// 2^15, and the series' remainder there is below 2 units. The sum is
+// within 35 units at n = 6 and 63 at n = 12 (proofs/exact_way.py).
 template <int n>
 Fixed<n> taylor(const Fixed<n>& r, bool sine) {
   const Fixed<n> square = product(r, r);
@@ -54,7 +57,8 @@ Fixed<n> taylor(const Fixed<n>& r, bool sine) {
 }
 
 // Units of error allowed for a sine or cosine from its argument to its
-// value: the reduction's few units and the series' 250, with a margin.
+// value: the reduction's 3.5 units and the series' 35 or 63, with a margin
+// (proofs/exact_way.py).
 constexpr u64 series_units = 4096;
 
 template <int n>
@@ -88,12 +92,14 @@ bool exact_sin_cos(double x, bool cosine, double& result, Trace& trace) {
 //   arctangent, a <= 1:         sin y - a cos y = 0   atan a = y
 //   arctangent, a > 1:          a sin y - cos y = 0   atan a = pi/2 - y
 // Each step evaluates the residual g(y) in fixed point, to within
-// (a + 2) * 4096 units, and the slope g'(y) in double. Near the root the
-// slope changes by far less than half, so y lies within
-// 2 (|g| + error) / |g'| of it: once every value that near rounds to the
-// same double, that is the result. Otherwise y moves by g / g', computed to
-// about 2^-50 of itself, which gains some 50 bits a step from the fast
-// estimate's 66.
+// (a + 1) times the series' error and a unit, under (a + 2) series_units,
+// and the slope g'(y) in double. Within 2^-59 of the root the slope changes
+// by less than half, so the root lies within 2 (|g| + error) / |g'| of y:
+// once every value that near rounds to the same double, that is the result.
+// Otherwise y moves by g / g', computed to about 2^-50 of itself, which
+// gains some 50 bits a step from the fast estimate's 66; from a start within
+// 2^-60 of the angle, relative, every y stays within 2^-59 of the root
+// (proofs/exact_way.py proves the bounds and this induction).
 template <int n>
 bool exact_inverse(double x, bool arcsine, double& result, Trace& trace) {
   const double a = magnitude(x);
@@ -135,6 +141,9 @@ bool exact_inverse(double x, bool arcsine, double& result, Trace& trace) {
     const double residual =
         nearest(residual_negative ? difference(minus, plus) : difference(plus, minus));
     const double steepness = magnitude(slope);
+    // The outer 1.001 alone covers the roundings and the slope's error, the
+    // inner one is margin; 4 units cover near's truncation and pi/2's, with
+    // 2 to spare (proofs/exact_way.py).
     const double near = 2.0 * (residual * 1.001 + error) / steepness * 1.001;
     const Fixed<n> bound = sum(fixed_from<n>(near), units<n>(4));
     const Fixed<n> angle = complemented ? difference(half_pi_n, y) : y;

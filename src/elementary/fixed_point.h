@@ -1,6 +1,7 @@
 // Fixed-point arithmetic for the exact way: unsigned integers of n 64-bit
 // words, one for the whole part and n - 1 for the fraction, each operation
-// truncating and less than one unit of the last word low.
+// truncating and less than one unit of the last word low (tested against
+// GMP: ElementaryFixedPoint), sums and differences exact.
 #ifndef HELIO_ELEMENTARY_FIXED_POINT_H_
 #define HELIO_ELEMENTARY_FIXED_POINT_H_
 
@@ -87,7 +88,7 @@ Fixed<n> difference(const Fixed<n>& a, const Fixed<n>& b) {  // a >= b
 }
 
 template <int n>
-Fixed<n> fixed_from(Pair p) {  // p.hi > 0
+Fixed<n> fixed_from(Pair p) {  // p.hi > 0; within a unit of hi + lo, either way
   const Fixed<n> hi = fixed_from<n>(p.hi);
   const Fixed<n> lo = fixed_from<n>(magnitude(p.lo));
   return p.lo < 0.0 ? difference(hi, lo) : sum(hi, lo);

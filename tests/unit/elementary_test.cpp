@@ -1,6 +1,7 @@
 // Tests of the correctly rounded elementary functions against GNU MPFR.
 #include "elementary/elementary.h"
 
+#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -367,6 +368,88 @@ TEST(Elementary, ExactWayRoundsHalvesByTheBitsBelowThem) {
     const elementary::Fixed<3> value{{c.w[0], c.w[1], c.w[2]}};
     EXPECT_EQ(elementary::nearest(value), c.want) << c.name;
   }
+}
+
+// The exact way's fixed-point operations truncate: each result is the exact
+// one less under a unit of the last word, against GMP's integers, for
+// operands of every kind of word (0, all ones, the top bit, random) and the
+// divisors the Taylor series uses, up to the largest a quotient takes.
+// proofs/exact_way.py builds its error bounds on this.
+template <int n>
+void FixedValue(const elementary::Fixed<n>& v, mpz_t out) {  // in units
+  mpz_set_ui(out, 0);
+  for (int k = 0; k < n; ++k) {
+    mpz_mul_2exp(out, out, 32);  // by halves: unsigned long may hold 32 bits
+    mpz_add_ui(out, out, static_cast<unsigned long>(v.w[k] >> 32));
+    mpz_mul_2exp(out, out, 32);
+    mpz_add_ui(out, out, static_cast<unsigned long>(v.w[k] & 0xFFFFFFFFu));
+  }
+}
+
+template <int n>
+void FixedPointTruncates() {
+  using elementary::Fixed;
+  std::mt19937_64 random(34 + n);
+  const std::uint64_t kinds[] = {0, ~std::uint64_t{0}, std::uint64_t{1} << 63, 1};
+  auto operand = [&](int round) {
+    Fixed<n> v{};
+    for (int k = 0; k < n; ++k) {
+      v.w[k] = round % 5 == 4 ? random() : kinds[(round + k) % 4];
+    }
+    v.w[0] = round % 3 == 0 ? 0 : (v.w[0] >> 34) + 1;  // a whole part below 2^30
+    return v;
+  };
+  mpz_t a, b, got, want;
+  mpz_inits(a, b, got, want, nullptr);
+  for (int round = 0; round < 400; ++round) {
+    const Fixed<n> x = operand(round);
+    const Fixed<n> y = operand(round / 4 + 7 * round);
+    FixedValue(x, a);
+    FixedValue(y, b);
+    // the product, in units of 2^(-64 (n - 1)): floor(a b / 2^(64 (n - 1)))
+    FixedValue(elementary::product(x, y), got);
+    mpz_mul(want, a, b);
+    mpz_fdiv_q_2exp(want, want, 64 * (n - 1));
+    EXPECT_EQ(mpz_cmp(got, want), 0) << "product, round " << round;
+    for (const std::uint32_t divisor : {2u, 6u, 12u * 13u, 126u * 127u, 65535u, 4294967295u}) {
+      FixedValue(elementary::quotient(x, divisor), got);
+      mpz_fdiv_q_ui(want, a, divisor);
+      EXPECT_EQ(mpz_cmp(got, want), 0) << "quotient by " << divisor << ", round " << round;
+    }
+    FixedValue(elementary::sum(x, y), got);
+    mpz_add(want, a, b);
+    EXPECT_EQ(mpz_cmp(got, want), 0) << "sum, round " << round;
+    if (!elementary::less(x, y)) {
+      FixedValue(elementary::difference(x, y), got);
+      mpz_sub(want, a, b);
+      EXPECT_EQ(mpz_cmp(got, want), 0) << "difference, round " << round;
+    }
+    EXPECT_EQ(elementary::less(x, y), mpz_cmp(a, b) < 0) << "less, round " << round;
+  }
+  // A double to fixed point: a = m 2^e becomes floor(m 2^(e + 64 (n - 1))),
+  // from below a unit (truncated away) to 2^63.
+  for (int e = -64 * (n - 1) - 60; e <= 10; ++e) {
+    const std::uint64_t m = (random() >> 11) | (std::uint64_t{1} << 52);
+    const double x = std::ldexp(static_cast<double>(m), e);
+    FixedValue(elementary::fixed_from<n>(x), got);
+    mpz_set_ui(want, static_cast<unsigned long>(m >> 32));
+    mpz_mul_2exp(want, want, 32);
+    mpz_add_ui(want, want, static_cast<unsigned long>(m & 0xFFFFFFFFu));
+    const int shift = e + 64 * (n - 1);
+    if (shift >= 0) {
+      mpz_mul_2exp(want, want, static_cast<mp_bitcnt_t>(shift));
+    } else {
+      mpz_fdiv_q_2exp(want, want, static_cast<mp_bitcnt_t>(-shift));
+    }
+    EXPECT_EQ(mpz_cmp(got, want), 0) << "fixed_from(" << REFERENCE_Hex(x) << ")";
+  }
+  mpz_clears(a, b, got, want, nullptr);
+}
+
+TEST(ElementaryFixedPoint, EachOperationTruncatesBelowOneUnit) {
+  FixedPointTruncates<3>();
+  FixedPointTruncates<6>();
+  FixedPointTruncates<12>();
 }
 
 // The hard-to-round arguments found by tools/elementary/hard_cases.cpp:
