@@ -210,9 +210,10 @@ def wrapped(start, values, end, width=100):
 
 
 def cpp_of(kernel, generator):
-    out = ("// The quick %s: written by proofs/generate.py from\n"
+    out = ("// The %s %s: written by proofs/generate.py from\n"
            "// their description in proofs/descriptions.py, which also writes their\n"
-           "// proofs. Edit the description, not this file.\n" % kernel.title)
+           "// proofs. Edit the description, not this file.\n" % (
+               getattr(kernel, "level", "quick"), kernel.title))
     for item in kernel.items:
         if not getattr(item, "joined", False):
             out += "\n"

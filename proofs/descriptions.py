@@ -264,3 +264,110 @@ def arctangent():
 
 
 KERNELS = {"sin_cos": sin_cos, "arctangent": arctangent}
+
+
+def sin_cos_accurate():
+    """The accurate sine and cosine: the reduction's last step, from quarter
+    turns to radians, and the kernel for 0 <= r <= pi/4, in double-double."""
+    kernel = Kernel("sin_cos_accurate", "sine and cosine kernels", [
+        Constant("accurate_sin_cos_bound", h("0x1p-99"), comment=(
+            "r = rh + rl with 0 <= r <= pi/4 (a few ulps beyond at most), i/256 the table\n"
+            "point nearest rh and t = r - i/256, |t| <= 2^-9 (a hair more); with\n"
+            "S = sin(i/256) and C = cos(i/256) from the table in double-double,\n"
+            "  sin r = S cos t + C sin t,   cos r = C cos t - S sin t,\n"
+            "and cos t, sin t from their Taylor series in double-double: each term\n"
+            "that is more than 2^-50 of the value has its products exact (Dekker's)\n"
+            "and its coefficient in two parts, the rest are in plain double.\n"
+            "proofs/sin_cos_accurate.gappa proves the relative error, the\n"
+            "reduction's included (proofs/turns.gappa), at most half the bound below;\n"
+            "the other half leaves room for the rounding of the test itself.")),
+        Constant("accurate_smallest_rest", h("0x1p-64"), comment=(
+            "The least r whose sine the proofs cover: a double's reduction never\n"
+            "comes nearer than about 2^-61 to a multiple of pi/2, and the public\n"
+            "functions send no sine of a smaller argument.")),
+        Constant("inverse_6", [h("0x1.5555555555555p-3"), h("0x1.5555555555555p-57")], comment=(
+            "1/6, 1/24 and 1/120 in two parts each, the rest of the Taylor coefficients\n"
+            "in one (the first two of each series are too large a part of the value\n"
+            "for a coefficient rounded once).")),
+        Constant("inverse_24", [h("0x1.5555555555555p-5"), h("0x1.5555555555555p-59")],
+                 joined=True),
+        Constant("inverse_120", [h("0x1.1111111111111p-7"), h("0x1.1111111111111p-63")],
+                 joined=True),
+        Constant("cos_rest_coefficients", [h("-0x1.6c16c16c16c17p-10"), h("0x1.a01a01a01a01ap-16")],
+                 joined=True),
+        Constant("sin_rest_coefficients", [h("-0x1.a01a01a01a01ap-13"), h("0x1.71de3a556c734p-19"),
+                                           h("-0x1.ae64567f544e4p-26")], joined=True),
+        Function("turned_angle", "[[gnu::always_inline]] inline Pair turned_angle(double hi, double lo)", [
+            Transform("product", "two_product", ["hi", "half_pi.hi"]),
+            Let("low", "product.lo + (hi * half_pi.lo + lo * half_pi.hi)"),
+            Transform("angle", "fast_two_sum", ["product.hi", "low"], why="# |low| < 2^-51 product.hi"),
+            Return(["angle.hi", "angle.lo"]),
+        ], comment=(
+            "(hi + lo) pi/2, for hi + lo the first 106 bits of a number of quarter turns\n"
+            "(hi of 53 bits, 0 <= lo < ulp(hi)): the angle in radians as a pair."),
+            results=("r_hi", "r_lo")),
+        Function("accurate_value",
+                 "[[gnu::always_inline]] inline Pair accurate_value(double rh, double rl, bool cosine)", [
+            Let("i", "table_point(rh * 256.0)", ctype="int", gappa="i = int<ne>(I);",
+                why="# exact: a power of two"),
+            Transform("t", "two_sum", ["[[d: rh - i * sin_cos_step == rh - i * sin_cos_step]]", "rl"],
+                      why="# the first difference exact"),
+            Transform("zp", "two_product", ["t.hi", "t.hi"], why="# z = t^2 = zp.hi + z_lo"),
+            Let("z_lo", "zp.lo + (2.0 * t.hi) * t.lo"),
+            Cpp("constexpr const double* c = cos_rest_coefficients;"),
+            Cpp("constexpr const double* s = sin_rest_coefficients;"),
+            Let("q_rest", "c[0] + zp.hi * c[1]", why=(
+                "cos t = 1 + z (-1/2 + z q), q = 1/24 + z (c0 + z c1): q, z q, -1/2 + z q\n"
+                "and their product with z, each a pair.")),
+            Transform("q", "fast_two_sum", ["inverse_24[0]", "zp.hi * q_rest"]),
+            Let("q_low", "q.lo + inverse_24[1]"),
+            Transform("y", "two_product", ["zp.hi", "q.hi"]),
+            Let("y_low", "y.lo + (zp.hi * q_low + z_lo * q.hi)"),
+            Transform("g", "fast_two_sum", ["-0.5", "y.hi"]),
+            Let("g_low", "g.lo + y_low"),
+            Transform("gz", "two_product", ["zp.hi", "g.hi"]),
+            Let("gz_low", "gz.lo + (zp.hi * g_low + z_lo * g.hi)"),
+            Transform("cos_t", "fast_two_sum", ["1.0", "gz.hi"]),
+            Let("cos_lo", "cos_t.lo + gz_low"),
+            Let("p_rest", "s[0] + zp.hi * (s[1] + zp.hi * s[2])", why=(
+                "sin t = t + t z (-1/6 + z p), p = 1/120 + z (s0 + z (s1 + z s2)): p, z p,\n"
+                "-1/6 + z p, its product with z and with t, each a pair.")),
+            Transform("p", "fast_two_sum", ["inverse_120[0]", "zp.hi * p_rest"]),
+            Let("p_low", "p.lo + inverse_120[1]"),
+            Transform("w", "two_product", ["zp.hi", "p.hi"]),
+            Let("w_low", "w.lo + (zp.hi * p_low + z_lo * p.hi)"),
+            Transform("h", "fast_two_sum", ["-inverse_6[0]", "w.hi"]),
+            Let("h_low", "h.lo + (w_low - inverse_6[1])"),
+            Transform("hz", "two_product", ["zp.hi", "h.hi"]),
+            Let("hz_low", "hz.lo + (zp.hi * h_low + z_lo * h.hi)"),
+            Transform("u", "two_product", ["t.hi", "hz.hi"]),
+            Let("u_low", "u.lo + (t.hi * hz_low + t.lo * hz.hi)"),
+            Transform("sin_t", "fast_two_sum", ["t.hi", "u.hi"]),
+            Let("sin_lo", "sin_t.lo + (t.lo + u_low)"),
+            Cpp("Pair base{};\nPair slope{};"),
+            Branch("cosine", [
+                Entry("base", "Pair", "cos_table", "i", declare=False),
+                Entry("e", "Pair", "sin_table", "i"),
+                Set("slope.hi", "-e.hi"),
+                Set("slope.lo", "-e.lo"),
+            ], [
+                Entry("base", "Pair", "sin_table", "i", declare=False),
+                Entry("slope", "Pair", "cos_table", "i", declare=False),
+            ], ("cosine",)),
+            Transform("bc", "two_product", ["base.hi", "cos_t.hi"], why=(
+                "base cos t + slope sin t, the first the larger: for the sine beyond the\n"
+                "first point S >= sin(1/256) > 2 |t|, at the first S = 0.")),
+            Let("bc_low", "bc.lo + (base.hi * cos_lo + base.lo * cos_t.hi)"),
+            Transform("ds", "two_product", ["slope.hi", "sin_t.hi"]),
+            Let("ds_low", "ds.lo + (slope.hi * sin_lo + slope.lo * sin_t.hi)"),
+            Transform("sum", "fast_two_sum", ["bc.hi", "ds.hi"]),
+            Return(["sum.hi", "sum.lo + (bc_low + ds_low)"]),
+        ], comment=(
+            "sin r, or with cosine cos r, for rh >= 0 as above, as hi + lo with lo not\n"
+            "renormalised (|lo| < 2^-14 |hi|)."), results=("v_hi", "v_lo")),
+    ], table_values())
+    kernel.level, kernel.output = "accurate", "src/elementary/sin_cos_accurate.inc"
+    return edited(kernel)
+
+
+KERNELS["sin_cos_accurate"] = sin_cos_accurate

@@ -24,7 +24,8 @@ def outputs():
     files = {}
     for name, make in KERNELS.items():
         kernel = make()
-        files["src/elementary/%s_quick.inc" % name] = cpp_of(kernel, "proofs/generate.py")
+        path = getattr(kernel, "output", "src/elementary/%s_quick.inc" % name)
+        files[path] = cpp_of(kernel, "proofs/generate.py")
     for proof in PROOFS:
         files[proof.path] = proof.text(KERNELS[proof.kernel]())
     return files

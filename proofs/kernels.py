@@ -553,42 +553,246 @@ def atan_cases(factor, source=SOURCE):
     return claim, cases, missed
 
 
-def cody_waite_cases(factor):
-    """The careful reduction by pi/2 in three parts, binade by binade of a
-    from pi/4 to the code's limit: its error at most 2^-105 (times factor)."""
-    text = open(os.path.join(SOURCE, "src/elementary/reduction.h")).read()
-    body = text[text.index("inline bool reduce_moderate"):]
-    inverse = float.fromhex(re.search(r"two_over_pi_double = (0x[0-9a-fp.+-]+);", body).group(1))
-    limit = float.fromhex(re.search(r"if \(a < (0x[0-9a-fp.+-]+) && reduce_moderate", text)
-                          .group(1))
-    v = descriptions.table_values()
-    parts = [v["half_pi_parts[%d]" % k] for k in range(3)]
-    status, output = run_sollya_step(parts)
-    if status is None:
-        return 0.0, [], [output]
-    claim = 2.0**-105 * factor
+KERNELS = {"sin_cos": sin_cos_cases, "atan": atan_cases, "asin": asin_cases}
+
+
+def accurate_parts():
+    """What the accurate kernel's and reduction's cases share: the
+    description's values and the reduction's relative error."""
+    kernel = descriptions.sin_cos_accurate()
+    v = kernel.values
+    return kernel, v
+
+
+def pair_error(hi, lo, value):
+    """|hi + lo - value| rounded up, value an exact rational."""
+    return exact.up(abs(Fraction(hi) + Fraction(lo) - value) + exact.SLACK)
+
+
+def turns_cases(factor):
+    """The reduction's last step, binade by binade of hi: its relative
+    error at most ER (times factor), ER the reduction's part of the bound."""
+    kernel, v = accurate_parts()
+    claim = turns_claim() * factor
+    half = exact.pi() / 2
+    perr = pair_error(v["half_pi.hi"], v["half_pi.lo"], half)
+    # The premise (proofs/payne_hanek.py): the four words hold |f| to under
+    # 2^-201, and |f| >= 2^-61.54; the cases go on to 2^-66. hi + lo is what
+    # they hold truncated to 106 bits from the leading one.
+    least = -66
+    window = Fraction(1, 2**201) / Fraction(2)**least
+    e = exact.up(Fraction(1, 2**105) + window)
+    e_below = exact.up(window)
     cases = []
-    low = v["below_quarter_pi"]
-    while low < limit:
-        high = min(2.0**(math.floor(math.log2(low)) + 1), limit)
-        cases.append(("a in [%s, %s]" % (hex_of(low), hex_of(high)), "cody_waite.gappa",
-                      {"P0": parts[0], "P1": parts[1], "P2": parts[2], "C": inverse,
-                       "A_LO": low, "A_HI": high, "PERR": status, "ERR": claim}))
-        low = high
+    for j in range(1, -least):
+        lo, hi = 2.0**-(j + 1), 2.0**-j
+        cases.append(("hi in [2^-%d, 2^-%d]" % (j + 1, j), "turns.gappa",
+                      {"H_LO": lo, "H_HI": hi, "L_HI": 2.0**-(j + 1) * 2**-52, "E": e, "E_LO": e_below,
+                       "PERR": perr, "PH": v["half_pi.hi"], "PL": v["half_pi.lo"], "ERR": claim},
+                      {"H": (lo, hi)}))
     return claim, cases, []
 
 
-def run_sollya_step(parts):
-    """|pi/2 - (p0 + p1 + p2)| rounded up, from Sollya."""
-    from support import run
-    status, output = run("sollya", "prec = 300;\ndisplay = hexadecimal!;\n"
-                         "write(round(abs(pi/2 - (%s + %s + %s)), 53, RU), \"\\n\");\nquit;\n"
-                         % tuple(hex_of(p) for p in parts), ".sollya")
-    found = re.search(r"^(0x[0-9a-f.]+p-?\d+)$", output, re.MULTILINE)
-    if status != 0 or not found:
-        return None, "sollya failed on pi/2's parts:\n" + output
-    return float.fromhex(found.group(1)), ""
+def turns_claim():
+    """The reduction's share of the accurate level's relative error."""
+    return 2.0**-102.5
 
 
-KERNELS = {"sin_cos": sin_cos_cases, "atan": atan_cases, "asin": asin_cases,
-           "cody_waite": cody_waite_cases}
+def sin_cos_accurate_cases(factor):
+    kernel, v = accurate_parts()
+    failures = []
+    # The whole claim, half the code's bound; the reduction takes its share
+    # (turns.gappa), which the sine and cosine carry on at most 1.12 times
+    # (|f'(r) r / f(r)| <= r / sin r <= 1.111 and r tan r <= 0.786 for
+    # 0 <= r <= pi/4 a hair beyond), and the kernel the rest.
+    whole = Fraction(v["accurate_sin_cos_bound"]) / 2 * Fraction(factor)
+    reduction = Fraction(turns_claim())
+    claim = exact.down((whole - Fraction(112, 100) * reduction) / (1 + reduction))
+    if claim <= 0:
+        return float(whole), [], ["the reduction's share leaves the kernel nothing"]
+    steps = v["sin_cos_steps"]
+    sines, cosines = headed_pairs("sin_table"), headed_pairs("cos_table")
+    last = int(float(exact.pi()) / 4 * 256 + 0.5)
+    if len(sines) != steps or len(cosines) != steps or last >= steps:
+        return float(whole), [], ["the sine and cosine tables have %d and %d entries, the code "
+                                  "reads %d" % (len(sines), len(cosines), last + 1)]
+    errors = []
+    for i in range(steps):
+        s, c = exact._sin_cos_fixed(exact.ONE * i // 256)
+        s, c = Fraction(s, exact.ONE), Fraction(c, exact.ONE)
+        es, ec = pair_error(*sines[i], s), pair_error(*cosines[i], c)
+        for what, e, value in (("sine", es, s), ("cosine", ec, c)):
+            if Fraction(e) > abs(value) * Fraction(1, 2**104) + exact.SLACK:
+                failures.append("the %s table's entry %d lies %.3g from its value" % (
+                    what, i, e))
+        errors.append((es, ec))
+    if failures:
+        return float(whole), [], failures[:8]
+    tmax = exact.up(Fraction(1, 512) * (1 + Fraction(1, 2**40)))
+    names = {"Q0H": v["inverse_24[0]"], "Q0L": v["inverse_24[1]"],
+             "P0H": v["inverse_120[0]"], "P0L": v["inverse_120[1]"],
+             "S6H": v["inverse_6[0]"], "S6L": v["inverse_6[1]"],
+             "C0": v["cos_rest_coefficients[0]"], "C1": v["cos_rest_coefficients[1]"],
+             "S0": v["sin_rest_coefficients[0]"], "S1": v["sin_rest_coefficients[1]"],
+             "S2": v["sin_rest_coefficients[2]"]}
+    bound = sollya_bounds("sin_cos_accurate.sollya", dict(names, TMAX=tmax))
+    common = dict(names, EPS_C=bound["cos"], EPS_S=bound["sin"], CLAIM=claim)
+
+    def entries(group, cosine):
+        """The hypotheses on the entries of a group of points, for the
+        sine (base S, slope C) or the cosine (base C, slope -S)."""
+        base, slope = (cosines, sines) if cosine else (sines, cosines)
+        b_err, d_err = (1, 0) if cosine else (0, 1)
+        lines = []
+        for name, table in (("BASE", base), ("E" if cosine else "SLOPE", slope)):
+            his = [table[i][0] for i in group]
+            los = [table[i][1] for i in group]
+            lines.append("/\\ %s_HI in [%s, %s] /\\ %s_LO in [%s, %s]" % (
+                name, hex_of(min(his)), hex_of(max(his)), name, hex_of(min(los)),
+                hex_of(max(los))))
+        be = max(errors[i][b_err] for i in group)
+        de = max(errors[i][d_err] for i in group)
+        lines.append("/\\ BErr in [-%s, %s] /\\ DErr in [-%s, %s]" % (
+            hex_of(be), hex_of(be), hex_of(de), hex_of(de)))
+        return "\n  ".join(lines)
+
+    cases = []
+    rl_general = 2.0**-52
+    # The sine at the first point: its value about r, binade by binade down to
+    # the smallest rest the code lets through.
+    smallest = v["accurate_smallest_rest"]
+    high = 2.0**-9
+    while high > smallest:
+        low = max(high / 2, smallest)
+        cases.append(("sine, i = 0, rh in [%s, %s]" % (hex_of(low), hex_of(high)),
+                      "sin_cos_accurate_sin.gappa",
+                      dict(common, RH_LO=low, RH_HI=high, RL=high * 2**-52, I_LO=0, I_HI=0,
+                           D_LO=low, D_HI=high, ENTRIES=entries([0], False)),
+                      {"cosine": False, "I": {0}, "RH": (low, high), "RL": high * 2**-52,
+                       "D": (low, high)}))
+        high = low
+    step = 2.0**-8
+    for cosine in (False, True):
+        groups = ([(0, 0)] if cosine else []) + list(doubling_groups(last))
+        for i_lo, i_hi in groups:
+            rh_lo, rh_hi = max(0.0, (i_lo - 0.5) * step), (i_hi + 0.5) * step
+            d_lo = 0.0 if i_lo == 0 else -step / 2
+            cases.append(("%s, i from %d to %d" % ("cosine" if cosine else "sine", i_lo, i_hi),
+                          "sin_cos_accurate_%s.gappa" % ("cos" if cosine else "sin"),
+                          dict(common, RH_LO=rh_lo, RH_HI=rh_hi, RL=rl_general, I_LO=i_lo,
+                               I_HI=i_hi, D_LO=d_lo, D_HI=step / 2,
+                               ENTRIES=entries(range(i_lo, i_hi + 1), cosine)),
+                          {"cosine": cosine, "I": set(range(i_lo, i_hi + 1)),
+                           "RH": (rh_lo, rh_hi), "RL": rl_general, "D": (d_lo, step / 2)}))
+    failures += accurate_coverage(cases, turns_cases(1.0)[1])
+    return float(whole), cases, failures
+
+
+def headed_pairs(name):
+    """A table of the careful tables (elementary_tables.inc) as (hi, lo)."""
+    text = open(os.path.join(SOURCE, "src/elementary/elementary_tables.inc")).read()
+    body = re.search(r"constexpr Pair %s\[\w+\] = \{(.*?)\n\};" % name, text, re.DOTALL)
+    return [(float.fromhex(a), float.fromhex(b)) for a, b in
+            re.findall(r"\{(-?0x[0-9a-fp.+-]+), (-?0x[0-9a-fp.+-]+)\}", body.group(1))]
+
+
+KERNELS["sin_cos_accurate"] = sin_cos_accurate_cases
+KERNELS["turns"] = turns_cases
+
+
+def two_over_pi_words():
+    text = open(os.path.join(SOURCE, "src/elementary/elementary_tables.inc")).read()
+    body = re.search(r"two_over_pi\[two_over_pi_words\] = \{(.*?)\};", text, re.DOTALL).group(1)
+    return [int(w, 16) for w in re.findall(r"0x([0-9a-f]+)u", body)]
+
+
+def leading_turns(a, words):
+    """leading_turns of reduction.h in integers, as the code computes it:
+    (hi, lo, quadrant, negative), or None where it gives up."""
+    import struct
+    bits = struct.unpack("<Q", struct.pack("<d", a))[0]
+    exponent = bits >> 52
+    significand = (bits & ((1 << 52) - 1)) | (1 << 52)
+    first = exponent - 1013
+    word, shift = first // 64, first % 64
+    window = 0
+    for t in range(4):
+        w = words[word + t]
+        if shift:
+            w = ((w << shift) & (2**64 - 1)) | (words[word + t + 1] >> (64 - shift))
+        window = (window << 64) | w
+    product = significand * window
+    quadrant = (product >> 254) & 3
+    fraction = (product << 2) & (2**256 - 1)
+    negative = fraction >> 255 != 0
+    if negative:
+        quadrant += 1
+        fraction = (2**256 - fraction) & (2**256 - 1)
+    quadrant &= 3
+    if fraction == 0:
+        return None
+    lead = fraction.bit_length()  # the leading one is bit lead - 1
+    top128 = (fraction << (256 - lead)) >> 128 if lead <= 256 else 0
+    if 256 - lead >= 128:  # beyond the three words the code reads
+        return None
+    top, second = top128 >> 64, top128 & (2**64 - 1)
+    scale = lead - 256
+    hi = math.ldexp(top >> 11, scale - 53)
+    rest = ((top & 0x7FF) << 42) | (second >> 22)
+    lo = math.ldexp(rest, scale - 106)
+    return hi, lo, quadrant, negative
+
+
+def accurate_coverage(cases, turns, samples=1500):
+    """Every argument the code sends to the accurate level lies in some
+    proved case of the reduction (hi's binade, lo) and of the kernel (the
+    side, the table point, rh, rl and rh - i/256), for both kernels where
+    the reduction leaves r: on the edges of the table points, near
+    multiples of pi/2, and on random arguments of every size."""
+    kernel = descriptions.sin_cos_accurate()
+    v = kernel.values
+    run = Emulator(kernel)
+    words = two_over_pi_words()
+    rng = random.Random(34)
+    quarter = v["below_quarter_pi"]
+    points = [quarter, math.nextafter(quarter, math.inf), 2.0**-26, 2.0**-27]
+    for i in range(202):
+        x = (i + 0.5) / 256
+        points += [x, math.nextafter(x, 0.0), math.nextafter(x, 1.0)]
+    half_pi = float(exact.pi() / 2)
+    for k in list(range(1, 60)) + [rng.randrange(1, 2**40) for _ in range(samples // 10)]:
+        x = k * half_pi
+        points += [x, math.nextafter(x, 0.0), math.nextafter(x, math.inf)]
+    points += [math.exp(rng.uniform(math.log(0.7), 709.0)) for _ in range(samples)]
+    points += [rng.uniform(0.7, 300.0) for _ in range(samples // 3)]
+    points += [math.exp(rng.uniform(math.log(2.0**-27), math.log(0.8))) for _ in range(samples // 3)]
+    missed = []
+    for a in points:
+        if a <= quarter:
+            rh, rl = a, 0.0
+        else:
+            found = leading_turns(a, words)
+            if found is None:
+                continue
+            hi, lo = found[:2]
+            if not any(c[3]["H"][0] <= hi <= c[3]["H"][1] and 0 <= lo <= c[2]["L_HI"]
+                       for c in turns):
+                missed.append("turns: x = %s gives hi = %s, lo = %s outside every proved case"
+                              % (a.hex(), hi.hex(), lo.hex()))
+                continue
+            r = run.run("turned_angle", hi=hi, lo=lo)
+            rh, rl = r.hi, r.lo
+        for cosine in (False, True):
+            if not cosine and rh < v["accurate_smallest_rest"]:
+                continue
+            trace = {}
+            run.run("accurate_value", trace, rh=rh, rl=rl, cosine=cosine)
+            i = trace["i"]
+            d = rh - i * v["sin_cos_step"]
+            if not any(c[3]["cosine"] == cosine and i in c[3]["I"] and
+                       c[3]["RH"][0] <= rh <= c[3]["RH"][1] and abs(rl) <= c[3]["RL"] and
+                       c[3]["D"][0] <= d <= c[3]["D"][1] for c in cases):
+                missed.append("sin_cos_accurate: x = %s sends the %s kernel i = %d, rh = %s, "
+                              "rl = %s outside every proved case" % (
+                                  a.hex(), "cosine" if cosine else "sine", i, rh.hex(), rl.hex()))
+    return missed[:8]

@@ -1,8 +1,7 @@
 // Argument reduction for sines and cosines: an angle as a multiple of pi/2
 // and the rest. The rest comes exactly from the binary digits of 2/pi
-// (Payne and Hanek), to as many words as the caller asks for, or, for the
-// careful estimate below 2^17 quarter turns, from pi/2 in three parts (Cody and
-// Waite).
+// (Payne and Hanek), to as many words as the caller asks for; the accurate
+// estimate takes its first 106 bits from four words.
 #ifndef HELIO_ELEMENTARY_REDUCTION_H_
 #define HELIO_ELEMENTARY_REDUCTION_H_
 
@@ -95,46 +94,26 @@ inline Quadrant quadrant_rule(bool cosine, unsigned quadrant, bool x_negative,
   return rule;
 }
 
-// The reduced angle: |x| = r + quadrant * pi/2 (mod 2 pi), |r| <= pi/4.
-struct Reduced {
-  Pair r;
+// |x| in quarter turns beyond pi/4: |x| = (quadrant + f) pi/2 (mod 2 pi),
+// |f| = hi + lo <= 1/2 the first 106 bits of |f| from its leading one (hi of
+// 53 bits, 0 <= lo < ulp(hi)), f < 0 where negative.
+struct Turns {
+  double hi;
+  double lo;
   unsigned quadrant;
-  bool precise;  // false only if r were too near 0 for 128 bits of f: never
+  bool negative;
+  bool precise;  // false only if |f| were too near 0 for 128 bits of it: never
                  // (proofs/payne_hanek.py)
 };
 
-// Below 2^17 quarter turns, a - k pi/2 with pi/2 in three parts: the first
-// two products with k are exact and the third exact in double-double; the
-// rounding of the low parts' sum costs up to about 2^-106, so r is within
-// 2^-105 of its value (proofs/cody_waite.gappa proves it, and the
-// exactness, binade by binade). Where r is below 2^-20, too near a multiple
-// of pi/2 for that to be 2^-85 of it, the reduction by the digits of 2/pi
-// takes over.
-inline bool reduce_moderate(double a, Reduced& reduced) {
-  constexpr double two_over_pi_double = 0x1.45f306dc9c883p-1;
-  constexpr double rounder = 0x1.8p52;  // adding it rounds to a whole number
-  const double k = (a * two_over_pi_double + rounder) - rounder;
-  const double first = a - k * half_pi_parts[0];  // both exact
-  const Pair second = two_sum(first, -(k * half_pi_parts[1]));
-  const Pair third = two_product(k, half_pi_parts[2]);
-  const Pair r = two_sum(second.hi, -third.hi);
-  reduced.r = fast_two_sum(r.hi, (r.lo + second.lo) - third.lo);
-  reduced.quadrant = static_cast<unsigned>(static_cast<std::int64_t>(k) & 3);
-  reduced.precise = true;
-  return magnitude(reduced.r.hi) >= 0x1p-20;
-}
-
-inline Reduced reduce(double a) {
-  if (a <= below_quarter_pi) return {{a, 0.0}, 0, true};
-  Reduced reduced{};
-  if (a < 0x1p17 && reduce_moderate(a, reduced)) return reduced;
+inline Turns leading_turns(double a) {
   const QuarterTurns<4> turns = quarter_turns<4>(a);
   // The first 128 bits of |f| from its leading one; the window of 4 words
   // keeps f to 2^-201, at most 2^-139.4 of it, and |f| >= 2^-61.54 puts the
   // leading one in the first word (proofs/payne_hanek.py).
   const int word = turns.fraction[0] != 0 ? 0 : 1;
   const u64 lead = turns.fraction[word];
-  if (lead == 0) return {{0.0, 0.0}, 0, false};
+  if (lead == 0) return {0.0, 0.0, 0, false, false};
   const int zeros = std::countl_zero(lead);
   const u64 next = turns.fraction[word + 1];
   const u64 after = turns.fraction[word + 2];
@@ -145,9 +124,7 @@ inline Reduced reduce(double a) {
   const double hi = static_cast<double>(top >> 11) * power_of_two(scale - 53);
   const u64 rest = ((top & 0x7FF) << 42) | (second >> 22);  // 53 bits
   const double lo = static_cast<double>(rest) * power_of_two(scale - 106);
-  Pair r = multiply(fast_two_sum(hi, lo), half_pi);
-  if (turns.negative) r = negated(r);
-  return {r, turns.quadrant, true};
+  return {hi, lo, turns.quadrant, turns.negative, true};
 }
 
 }  // namespace elementary

@@ -1,5 +1,5 @@
 // Sine and cosine: the quick estimates from a table of the whole circle in
-// steps of pi/512, the careful estimates from a table of sin(i/256) and
+// steps of pi/512, the accurate estimates from a table of sin(i/256) and
 // cos(i/256), and the public functions.
 #include "elementary/elementary.h"
 
@@ -17,59 +17,8 @@ namespace {
 // The quick estimates, in plain double.
 #include "elementary/sin_cos_quick.inc"
 
-// The careful estimates, in double-double.
-
-// The kernels' proven relative bound, with a margin of at least two.
-constexpr double sin_cos_bound = 0x1p-66;
-
-// sin r or cos r for 0 <= r <= pi/4 (a few ulps beyond at most).
-//
-// With i/256 the table point nearest r and t = r - i/256, |t| <= 2^-9:
-//   sin r = S (1 + g) + C (t + s),   cos r = C (1 + g) - S (t + s),
-// S = sin(i/256) and C = cos(i/256) from the table in double-double, and
-// g = cos t - 1, s = sin t - t their Taylor tails (|g| <= 2^-19,
-// |s| <= 2^-29.6) in plain double. The tails' rounding errors, at most
-// about 4 * 2^-53 of them, and the products S g, C s in double, cost at most
-// 2^-67.8 of the result (the worst case is i = 1, where S is twice the
-// result's size); the double-double main term S + C t costs 2^-102; the
-// reduction of x to r at most 2^-85 (proofs/cody_waite.gappa), which sine
-// and cosine do not enlarge near their argument (r cot r, r tan r <= 1).
-// Together: under 2^-67.5, bounded by 2^-66.
-struct KernelParts {
-  Pair t;           // r - i/256
-  double sin_tail;  // sin t - t.hi
-  double cos_tail;  // cos t - 1
-  Pair s;           // sin(i/256)
-  Pair c;           // cos(i/256)
-};
-
-// What the sine and the cosine of r share: the table point and the tails.
-KernelParts kernel_parts(Pair r) {
-  const int i = table_point(r.hi * 256.0);  // exact: a power of two
-  const Pair t = two_sum(r.hi - i * sin_cos_step, r.lo);  // first difference exact
-  const double z = t.hi * t.hi;
-  const double sin_tail =
-      t.lo + (t.hi * z) * (-0x1.5555555555555p-3 +
-                           z * (0x1.1111111111111p-7 + z * -0x1.a01a01a01a01ap-13));
-  const double cos_tail =
-      z * (-0.5 + z * (0x1.5555555555555p-5 + z * -0x1.6c16c16c16c17p-10)) -
-      t.hi * t.lo;
-  return {t, sin_tail, cos_tail, sin_table[i], cos_table[i]};
-}
-
-// S + C t, or C - S t: the table value is the larger (for i >= 1 it is at
-// least 2^-8, the product at most 2^-9), so one fast two-sum splits the main
-// term, and every lower part goes into one double.
-Pair kernel_value(const KernelParts& k, bool sine) {
-  const Pair base = sine ? k.s : k.c;
-  const Pair slope = sine ? k.c : negated(k.s);
-  const Pair step = two_product(slope.hi, k.t.hi);
-  const Pair main = fast_two_sum(base.hi, step.hi);
-  const double small = sine ? k.s.hi * k.cos_tail + k.c.hi * k.sin_tail
-                            : k.c.hi * k.cos_tail - k.s.hi * k.sin_tail;
-  const double lower = ((main.lo + base.lo) + (step.lo + slope.lo * k.t.hi)) + small;
-  return fast_two_sum(main.hi, lower);
-}
+// The accurate estimates, in double-double.
+#include "elementary/sin_cos_accurate.inc"
 
 // The estimates of sin x and cos x, from one reduction and one table point.
 struct BothEstimates {
@@ -78,16 +27,26 @@ struct BothEstimates {
 };
 
 BothEstimates sin_cos_estimates(double x, bool want_sin, bool want_cos) {
-  BothEstimates both{};
-  const Reduced reduced = reduce(magnitude(x));
-  if (!reduced.precise) return {{0.0, 0.0, infinity}, {0.0, 0.0, infinity}};
-  const bool r_negative = reduced.r.hi < 0.0;
-  const KernelParts parts = kernel_parts(r_negative ? negated(reduced.r) : reduced.r);
+  constexpr ELEMENTARY_Estimate undecided = {0.0, 0.0, infinity};
+  BothEstimates both{undecided, undecided};
+  const double a = magnitude(x);
+  // |x| = r + quadrant pi/2 (mod 2 pi), r >= 0 or, for r_negative, -r.
+  Pair r{a, 0.0};
+  unsigned quadrant = 0;
+  bool r_negative = false;
+  if (a > below_quarter_pi) {
+    const Turns turns = leading_turns(a);
+    if (!turns.precise) return both;
+    r = turned_angle(turns.hi, turns.lo);
+    quadrant = turns.quadrant;
+    r_negative = turns.negative;
+  }
   for (const bool cosine : {false, true}) {
     if (!(cosine ? want_cos : want_sin)) continue;
-    const Quadrant rule = quadrant_rule(cosine, reduced.quadrant, x < 0.0, r_negative);
-    Pair value = kernel_value(parts, rule.sine_of_r);
-    const double bound = value.hi * sin_cos_bound;
+    const Quadrant rule = quadrant_rule(cosine, quadrant, x < 0.0, r_negative);
+    if (rule.sine_of_r && r.hi < accurate_smallest_rest) continue;
+    Pair value = accurate_value(r.hi, r.lo, !rule.sine_of_r);
+    const double bound = value.hi * accurate_sin_cos_bound;
     if (rule.negative) value = negated(value);
     (cosine ? both.cos : both.sin) = {value.hi, value.lo, bound};
   }

@@ -454,11 +454,13 @@ TEST(ElementaryFixedPoint, EachOperationTruncatesBelowOneUnit) {
 
 // The hard-to-round arguments found by tools/elementary/hard_cases.cpp:
 // each result lies within 2^-20 ulp of the middle between two doubles.
-// Those marked by tools/elementary/newton_cases.cpp reach the exact way (no
-// estimate decides them) and take a step of it beyond its first look: a
-// Newton step of the arcsine or arctangent, on each side of the point where
-// its equation changes, or the sine's or cosine's reduction by the widened
-// window of 2/pi.
+// Those marked by tools/elementary/newton_cases.cpp take a step of the exact
+// way beyond its first look: a Newton step of the arcsine or arctangent,
+// on each side of the point where its equation changes, which they reach
+// since no estimate decides them; or the sine's or cosine's reduction by the
+// widened window of 2/pi, which the exact way takes for them when asked.
+// Those sines and cosines lie 2^-20 ulp or more from the middle, far beyond
+// the accurate level's 2^-99 of the value (about 2^-46 ulp): it decides them.
 TEST(Elementary, HardToRoundArguments) {
   std::ifstream table(HELIO_HARD_CASES);
   ASSERT_TRUE(table) << HELIO_HARD_CASES;
@@ -485,8 +487,14 @@ TEST(Elementary, HardToRoundArguments) {
       if (step.empty()) continue;
       double result = 0.0;
       EXPECT_FALSE(ELEMENTARY_Decide(ELEMENTARY_Quick(f, x), result)) << "the quick level decides";
-      EXPECT_FALSE(ELEMENTARY_Decide(ELEMENTARY_Approximate(f, x), result))
-          << "the careful level decides";
+      const bool accurate = ELEMENTARY_Decide(ELEMENTARY_Approximate(f, x), result);
+      if (step == "reduced") {
+        EXPECT_TRUE(accurate) << "the accurate level leaves a sine or cosine 2^-20 ulp from "
+                                 "the middle";
+        EXPECT_TRUE(Agrees(f, x, result)) << "the accurate level";
+      } else {
+        EXPECT_FALSE(accurate) << "the accurate level decides";
+      }
       const ELEMENTARY_ExactWay way = ELEMENTARY_ExactTraced(f, x);
       EXPECT_TRUE(Agrees(f, x, way.result)) << "the exact way, traced";
       if (step == "newton") {
