@@ -73,7 +73,6 @@ from payne_hanek import Failure, find, read
 EPS = Fraction(1, 2**53)  # a double operation's relative error
 R_MAX = Fraction(4, 5)  # taylor()'s range
 START = Fraction(1, 2**60)  # P4
-NEAREST_RELATIVE = Fraction(1, 2**73)  # P3, the window's error in units
 
 
 def double_value(text):
@@ -117,6 +116,7 @@ class Code:
             r"Atan\) return a > (0x1p\d+);", exact, "the arctangent's largest").group(1))
         if not self.sizes:
             raise Failure("cannot read the exact way's sizes")
+        self.window_extra = payne_hanek.Code(source).exact_extra
 
 
 def factorial(k):
@@ -156,12 +156,14 @@ def series(n):
     return worst
 
 
-def reduction_units():
+def reduction_units(code, n):
     """Part 2: |r - |f| pi/2| in units, from P1, P3 and half_pi's truncation:
-    f below |f| by under 1 + 2^-73 (or above by 2^-73), times pi/2 < 2;
-    |f| <= 1/2 + 2^-73 times half_pi's shortfall under 1; the product's
-    truncation under 1."""
-    small = NEAREST_RELATIVE
+    f below |f| by under 1 + w (or above by w, the window's error), times
+    pi/2 < 2; |f| <= 1/2 + w times half_pi's shortfall under 1; the
+    product's truncation under 1. And r <= (1/2 + w) pi/2 stays below 0.8."""
+    small = Fraction(2 ** (64 * (n - 1)), 2 ** (64 * (n + code.window_extra) - 55))
+    if not (Fraction(1, 2) + small) * Fraction(15708, 10000) < R_MAX:
+        raise Failure("n = %d: the reduced angle may exceed 0.8" % n)
     return (1 + small) * 2 + (Fraction(1, 2) + small) * 1 + 1
 
 
@@ -229,6 +231,11 @@ def newton(code, n, S):
     # t/2 for t <= 1, and D far below that.
     if not (D < 1 / (4 * code.atan_largest) and Fraction(4, 5) - Fraction(786, 1000) > D):
         raise Failure("n = %d: y may leave [0, 0.8]" % n)
+    # decide() takes the bound from the angle: near <= 2 (1.5 D |g'| + err) /
+    # |g'| times its roundings, under 4 D, and the bound's units stay far
+    # below the least angle, atan(smallest) >= smallest / 2.
+    if not 4 * D + code.bound_units * unit < code.smallest / 2:
+        raise Failure("n = %d: the bound may exceed the angle" % n)
     return D, step
 
 
@@ -245,7 +252,6 @@ def main():
             if not hasattr(code, name):
                 raise Failure("no figure %s" % name)
             setattr(code, name, type(getattr(code, name))(Fraction(value)))
-        reduction = reduction_units()
         # Below pi/4, r = a: a >= smallest, so its last bit is worth at least
         # smallest 2^-52, a whole number of units for every n.
         last_bit = code.smallest / 2**52
@@ -253,6 +259,7 @@ def main():
             if last_bit * 2 ** (64 * (n - 1)) < 1:
                 raise Failure("n = %d: an argument below pi/4 may have bits below the unit" % n)
             S, terms, divisor, largest = series(n)
+            reduction = reduction_units(code, n)
             print("n = %d: the series is within %.1f units (each term at most %.3f units low,"
                   " %d terms, divisors below 2^%d)" % (n, float(S), float(largest), terms,
                                                      divisor.bit_length()))
