@@ -6,7 +6,7 @@ pi/2, in exact integers and rationals.
 Usage: payne_hanek.py SOURCE_DIR [--window-words N] [--offset N]
 
 Reads the digits of 2/pi and of pi/2 from src/elementary/elementary_tables.inc,
-the window's first bit from quarter_turns, the window sizes from reduce()
+the window's first bit from quarter_turns, the window sizes from leading_turns()
 and from the exact way (exact.cpp), and proves, for every biased exponent
 from 1022 to 2046:
 
@@ -23,12 +23,13 @@ from 1022 to 2046:
    p/m a convergent of theta times a whole number (Legendre), so below
    2^-54 the only candidates are the multiples of the convergents'
    denominators within the binade: the smallest of each, over every
-   exponent. The convergents come from both ends of an interval of width
-   2^-1300 around theta and are used only as far as the two agree, which
+   exponent. The convergents come from both ends of an interval narrower
+   than 2^-1300 around theta and are used only as far as the two agree, which
    makes them theta's own.
-3. What follows: reduce()'s leading word of |f| is never 0 (so `precise` is
-   never false and its `lead == 0` path unreachable), its relative error of
-   f, and the exact way's window of n + 1 words for its fixed point of n.
+3. What follows: in leading_turns() (the reduction of the levels after
+   the quick one) the leading word of |f| is never 0, so `precise` is never
+   false and the `lead == 0` return unreachable; its relative error of f;
+   and the exact way's window of n + 1 words for its fixed point of n.
 
 --window-words and --offset replace the code's figures, to see the proof
 fail (a window one word shorter, a window one bit off). Prints the proven
@@ -124,7 +125,7 @@ class Code:
         self.offset = int(find(r"const int first = exponent - (\d+);", reduction,
                                "the window's first bit").group(1))
         self.reduce_words = int(find(r"QuarterTurns<(\d+)> turns = quarter_turns<\1>\(a\)",
-                                     reduction, "reduce()'s window").group(1))
+                                     reduction, "leading_turns()'s window").group(1))
         self.exact_extra = int(find(r"quarter_turns<n \+ (\d+)>\(a\)", exact,
                                     "the exact way's window").group(1))
         self.exact_sizes = sorted({int(s) for s in re.findall(r"exact<(\d+)>\(f, x", exact)})
@@ -298,7 +299,7 @@ def log2(x):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("source")
-    parser.add_argument("--window-words", type=int, help="reduce()'s window, for a fault")
+    parser.add_argument("--window-words", type=int, help="leading_turns()'s window, for a fault")
     parser.add_argument("--offset", type=int, help="the window's first bit, for a fault")
     args = parser.parse_args()
     try:
@@ -312,7 +313,7 @@ def main():
         digits, t = check_tables(code, pi_low, pi_high)
         print("tables: 2/pi truncated to %d bits, pi/2 to %d bits: checked"
               % (digits, 64 * (len(code.half_pi_fixed) - 1)))
-        sizes = {code.reduce_words: "reduce()"}
+        sizes = {code.reduce_words: "leading_turns()"}
         for n in code.exact_sizes:
             sizes.setdefault(n + code.exact_extra, "the exact way, n = %d" % n)
         for n, who in sorted(sizes.items()):
@@ -325,19 +326,19 @@ def main():
         print("nearest approach: %d x 2^%d is %.6g x 2^-64 quarter turns from a multiple"
               " of pi/2, 2^%.4f; every double a >= pi/4 is at least 2^-%.2f quarter turns"
               " from one" % (m, e, float(d_low * 2**64), log2(d_low), k))
-        # reduce(): |f| as computed differs from the true one by under
+        # leading_turns(): |f| as computed differs from the true one by under
         # 2^(55 - 64 n); its first word is not 0 if that leaves it >= 2^-64.
         n = code.reduce_words
         error = Fraction(1, 2 ** (64 * n - 55))
         if d_low - error < Fraction(1, 2**64):
-            raise Failure("reduce(): |f| may fall below 2^-64 with a window of %d words" % n)
+            raise Failure("leading_turns(): |f| may fall below 2^-64 with a window of %d words" % n)
         relative = error / (d_low - error)
         # The 128 bits from the leading one must be f's own: the window's error
         # below the last of them, 2^-128 |f| or more.
         if not relative < Fraction(1, 2**128):
-            raise Failure("reduce(): the window of %d words keeps f only to 2^%.2f of it, "
+            raise Failure("leading_turns(): the window of %d words keeps f only to 2^%.2f of it, "
                           "under its 128 bits" % (n, log2(relative)))
-        print("reduce(): f's first word is never 0 (|f| >= 2^-%.2f), so `precise` is never "
+        print("leading_turns(): f's first word is never 0 (|f| >= 2^-%.2f), so `precise` is never "
               "false; f kept to 2^%d, at most 2^%.2f of it" % (k, 55 - 64 * n, log2(relative)))
         for n in code.exact_sizes:
             words = n + code.exact_extra
