@@ -638,20 +638,46 @@ def sin_cos_accurate_cases(factor):
     bound = sollya_bounds("sin_cos_accurate.sollya", dict(names, TMAX=tmax))
     common = dict(names, EPS_C=bound["cos"], EPS_S=bound["sin"], CLAIM=claim)
 
+    # The entries each side reads, by the table and index of the description,
+    # and each against its value: the sine's base S and slope C, the
+    # cosine's base C and slope -S.
+    tables = {"sin_table": (sines, 0), "cos_table": (cosines, 1)}
+    reads = {}
+    for side in kernel.functions["accurate_value"].body:
+        if isinstance(side, Branch):
+            for cosine, statements in ((True, side.then), (False, side.otherwise)):
+                reads[cosine] = [(s.name, s.table, s.index) for s in statements
+                                 if isinstance(s, Entry)]
+    want = {True: ("cos_table", "sin_table"), False: ("sin_table", "cos_table")}
+    for cosine in (False, True):
+        if tuple(r[1] for r in reads.get(cosine, [])) != want[cosine]:
+            return float(whole), [], ["the %s reads %s, not its base and slope" % (
+                "cosine" if cosine else "sine", reads.get(cosine))]
+        for name, table, index in reads[cosine]:
+            for i in range(last + 1):
+                if evaluate_index(index, v, i=i) >= steps:
+                    return float(whole), [], ["the %s reads %s[%d] of %d" % (
+                        "cosine" if cosine else "sine", table, evaluate_index(index, v, i=i),
+                        steps)]
+
     def entries(group, cosine):
         """The hypotheses on the entries of a group of points, for the
-        sine (base S, slope C) or the cosine (base C, slope -S)."""
-        base, slope = (cosines, sines) if cosine else (sines, cosines)
-        b_err, d_err = (1, 0) if cosine else (0, 1)
+        sine (base S, slope C) or the cosine (base C, slope -S), as the
+        code reads them, and their errors against sin(i/256), cos(i/256)."""
+        (_, b_table, b_index), (_, d_table, d_index) = reads[cosine]
+        base = [tables[b_table][0][evaluate_index(b_index, v, i=i)] for i in group]
+        slope = [tables[d_table][0][evaluate_index(d_index, v, i=i)] for i in group]
         lines = []
-        for name, table in (("BASE", base), ("E" if cosine else "SLOPE", slope)):
-            his = [table[i][0] for i in group]
-            los = [table[i][1] for i in group]
+        for name, rows in (("BASE", base), ("E" if cosine else "SLOPE", slope)):
+            his = [r[0] for r in rows]
+            los = [r[1] for r in rows]
             lines.append("/\\ %s_HI in [%s, %s] /\\ %s_LO in [%s, %s]" % (
                 name, hex_of(min(his)), hex_of(max(his)), name, hex_of(min(los)),
                 hex_of(max(los))))
-        be = max(errors[i][b_err] for i in group)
-        de = max(errors[i][d_err] for i in group)
+        truth = [exact_sin_cos(i) for i in group]
+        want_b, want_d = (1, 0) if cosine else (0, 1)
+        be = max(pair_error(*r, t[want_b]) for r, t in zip(base, truth))
+        de = max(pair_error(*r, t[want_d]) for r, t in zip(slope, truth))
         lines.append("/\\ BErr in [-%s, %s] /\\ DErr in [-%s, %s]" % (
             hex_of(be), hex_of(be), hex_of(de), hex_of(de)))
         return "\n  ".join(lines)
@@ -686,6 +712,12 @@ def sin_cos_accurate_cases(factor):
                            "RH": (rh_lo, rh_hi), "RL": rl_general, "D": (d_lo, step / 2)}))
     failures += accurate_coverage(cases, turns_cases(1.0)[1])
     return float(whole), cases, failures
+
+
+def exact_sin_cos(i):
+    """sin(i/256) and cos(i/256) as exact rationals within 2^-280."""
+    s, c = exact._sin_cos_fixed(exact.ONE * i // 256)
+    return Fraction(s, exact.ONE), Fraction(c, exact.ONE)
 
 
 def headed_pairs(name):

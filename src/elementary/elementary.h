@@ -32,7 +32,8 @@ double ELEMENTARY_Atan(double x);
 
 // The three levels of a result, for the tests and the benchmarks. A quick
 // estimate in plain double with a proven bound decides almost every result;
-// a careful estimate in double-double arithmetic decides nearly all of the
+// a second estimate in double-double arithmetic (the accurate sine and
+// cosine, the careful arcsine and arctangent) decides nearly all of the
 // rest; the exact way, in fixed point of several hundred bits, decides what
 // is left. Each gives the correctly rounded result whenever it decides.
 
@@ -55,10 +56,11 @@ struct ELEMENTARY_Estimate {
 /// infinity and an arcsine's argument of magnitude 1 or more.
 ELEMENTARY_Estimate ELEMENTARY_Quick(ELEMENTARY_Function f, double x);
 
-/// The careful estimate of f(x), for the arguments that reach it: finite, and
+/// The second estimate of f(x), for the arguments that reach it: finite, and
 /// not so near 0 (below 2^-27 in magnitude) or so large (an arctangent
 /// beyond 2^53) that the result is settled without computing; an arcsine's
-/// argument inside (-1, 1).
+/// argument inside (-1, 1). A sine below 2^-64, which its proof leaves out,
+/// gets an infinite bound.
 ELEMENTARY_Estimate ELEMENTARY_Approximate(ELEMENTARY_Function f, double x);
 
 /// Tells whether every value within the estimate's bound rounds to the same

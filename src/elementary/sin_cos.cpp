@@ -93,7 +93,7 @@ using elementary::sin_cos_estimates;
 
 namespace {
 
-[[gnu::noinline]] double careful_sin(double x) {
+[[gnu::noinline]] double accurate_sin(double x) {
   const double a = magnitude(x);
   if (a != a) return x + x;            // NaN stays NaN
   if (a == infinity) return not_a_number;
@@ -101,7 +101,7 @@ namespace {
   return decided(sin_cos_estimate(x, false), ELEMENTARY_Function::Sin, x);
 }
 
-[[gnu::noinline]] double careful_cos(double x) {
+[[gnu::noinline]] double accurate_cos(double x) {
   const double a = magnitude(x);
   if (a != a) return x + x;
   if (a == infinity) return not_a_number;
@@ -109,7 +109,7 @@ namespace {
   return decided(sin_cos_estimate(x, true), ELEMENTARY_Function::Cos, x);
 }
 
-[[gnu::noinline]] ELEMENTARY_SineCosine careful_sin_cos(double x) {
+[[gnu::noinline]] ELEMENTARY_SineCosine accurate_sin_cos(double x) {
   const double a = magnitude(x);
   if (a != a || a == infinity || a < 0x1p-26) {
     return {ELEMENTARY_Sin(x), ELEMENTARY_Cos(x)};  // settled without computing
@@ -128,9 +128,9 @@ namespace {
 }  // namespace
 
 // Most arguments are decided by the quick estimate, the rest by the
-// careful one or by the exact way. A NaN fails every comparison below; an
+// accurate one or by the exact way. A NaN fails every comparison below; an
 // argument too small for the quick reduction's rest (below 2^-40) goes on to
-// the careful way's shortcuts, and one between 2^-40 and the shortcuts is
+// the accurate way's shortcuts, and one between 2^-40 and the shortcuts is
 // within the quick estimate's proof.
 
 double ELEMENTARY_Sin(double x) {
@@ -140,7 +140,7 @@ double ELEMENTARY_Sin(double x) {
     double result;
     if (quick_decides(quick_value(t, tails(t.rh), t.k), result)) return result;
   }
-  return careful_sin(x);
+  return accurate_sin(x);
 }
 
 double ELEMENTARY_Cos(double x) {
@@ -152,7 +152,7 @@ double ELEMENTARY_Cos(double x) {
       return result;
     }
   }
-  return careful_cos(x);
+  return accurate_cos(x);
 }
 
 ELEMENTARY_SineCosine ELEMENTARY_SinCos(double x) {
@@ -165,5 +165,5 @@ ELEMENTARY_SineCosine ELEMENTARY_SinCos(double x) {
       return result;
     }
   }
-  return careful_sin_cos(x);
+  return accurate_sin_cos(x);
 }

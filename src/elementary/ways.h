@@ -13,7 +13,8 @@ ELEMENTARY_Estimate quick_sin_cos_estimate(double x, bool cosine);
 ELEMENTARY_Estimate quick_atan_estimate(double x);
 ELEMENTARY_Estimate quick_asin_estimate(double x);
 
-/// The careful estimates, for the arguments of ELEMENTARY_Approximate.
+/// The accurate sine and cosine and the careful arcsine and arctangent, for
+/// the arguments of ELEMENTARY_Approximate.
 ELEMENTARY_Estimate sin_cos_estimate(double x, bool cosine);
 ELEMENTARY_Estimate atan_estimate(double x);
 ELEMENTARY_Estimate asin_estimate(double x);
@@ -33,7 +34,7 @@ inline bool decides(const ELEMENTARY_Estimate& estimate, double& result) {
   return low == high;
 }
 
-/// f(x) correctly rounded: from its careful estimate, or by the exact way
+/// f(x) correctly rounded: from its second estimate, or by the exact way
 /// where the estimate cannot decide.
 inline double decided(const ELEMENTARY_Estimate& estimate, ELEMENTARY_Function f, double x) {
   double result = 0.0;
