@@ -273,6 +273,16 @@ def main():
                 raise Failure("n = %d: series_units = %d does not cover the series' %.1f and"
                               " the reduction's %.2f units" % (n, code.series_units, float(S),
                                                                float(reduction)))
+            # The sums stay positive, as difference() needs, and at least 2^-1000,
+            # as nearest() needs: the least argument of the series is 2^-55 (a
+            # reduced angle >= (2^-61.54 - 2^-73 u - u)(pi/2 - u) - u, an
+            # argument >= 2^-27, a Newton y >= atan(2^-53) - D), and an
+            # alternating series of falling terms is at least its first two,
+            # r (1 - 0.8^2/6) or 1 - 0.8^2/2, less the terms' errors.
+            least = Fraction(1, 2**55)
+            if not least * (1 - R_MAX**2 / 6) - S * Fraction(1, 2 ** (64 * (n - 1))) > \
+                    Fraction(1, 2**1000):
+                raise Failure("n = %d: a partial sum of the series may fall below 0" % n)
             print("n = %d: sine and cosine within %.2f units (the reduction's %.2f), under"
                   " series_units = %d" % (n, float(S + reduction), float(reduction),
                                           code.series_units))
