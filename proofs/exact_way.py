@@ -31,7 +31,9 @@ Proved, each inequality checked in exact rationals:
      quotient's); fewer than J terms are nonzero (the term of 0.8 falls
      below a unit), so d_j stays below 2^15 and the loop's zero term
      leaves a remainder of at most E_J (an alternating series of falling
-     terms); the sum is within S = E_1 + ... + E_J units of sin r or cos r.
+     terms); the sum is within S = E_1 + ... + E_J units of sin r or cos r,
+     and with r >= 2^-55 its partial sums stay above 2^-1000, as
+     difference() and nearest() need.
   2. The reduction: r = product(f, half_pi) with f the n - 1 fraction words
      of |f| and half_pi's first n words (pi/2 truncated, checked by
      payne_hanek.py) is within (pi/2 + 1/2 + 1 + 2^-72) u of |f| pi/2 and
@@ -73,6 +75,7 @@ from payne_hanek import Failure, find, read
 EPS = Fraction(1, 2**53)  # a double operation's relative error
 R_MAX = Fraction(4, 5)  # taylor()'s range
 START = Fraction(1, 2**60)  # P4
+CLAIMS = {6: (33, 35), 12: (61, 63)}  # taylor()'s comment: terms, units
 
 
 def double_value(text):
@@ -127,9 +130,10 @@ def factorial(k):
 
 
 def series(n):
-    """Part 1 for n words: returns (S, terms, largest divisor, largest E)."""
+    """Part 1 for n words: for the sine and the cosine, (S, terms, largest
+    divisor, largest E)."""
     unit = Fraction(1, 2 ** (64 * (n - 1)))
-    worst = None
+    both = []
     for sine in (True, False):
         first = 1 if sine else 0  # the power of r in the first term
         errors = [Fraction(0)]
@@ -150,10 +154,8 @@ def series(n):
             if j > 1000:
                 raise Failure("n = %d: the series does not end" % n)
         total = sum(errors)  # the nonzero terms' errors and the remainder
-        largest = max(errors)
-        if worst is None or total > worst[0]:
-            worst = (total, j, largest_divisor, largest)
-    return worst
+        both.append((total, j, largest_divisor, max(errors)))
+    return both
 
 
 def reduction_units(code, n):
@@ -258,17 +260,27 @@ def main():
         for n in code.sizes:
             if last_bit * 2 ** (64 * (n - 1)) < 1:
                 raise Failure("n = %d: an argument below pi/4 may have bits below the unit" % n)
-            S, terms, divisor, largest = series(n)
+            both = series(n)
+            # The figures taylor()'s comment gives: each term at most 2 units
+            # low, a zero term within 33 (61) terms, divisors below 2^15, the
+            # sum within 35 (63) units.
+            most_terms, most_units = CLAIMS.get(n, (80, 250))
+            for S, terms, divisor, largest in both:
+                if not largest <= 2:
+                    raise Failure("n = %d: a term may be more than 2 units low" % n)
+                if not (terms <= most_terms and divisor < 2**15):
+                    raise Failure("n = %d: %d terms, divisors to %d" % (n, terms, divisor))
+                if not S <= most_units:
+                    raise Failure("n = %d: the series' error %.1f units exceeds %d"
+                                  % (n, float(S), most_units))
+            S = max(S for S, _, _, _ in both)
+            terms = max(terms for _, terms, _, _ in both)
+            divisor = max(divisor for _, _, divisor, _ in both)
+            largest = max(largest for _, _, _, largest in both)
             reduction = reduction_units(code, n)
             print("n = %d: the series is within %.1f units (each term at most %.3f units low,"
                   " %d terms, divisors below 2^%d)" % (n, float(S), float(largest), terms,
                                                      divisor.bit_length()))
-            if not largest <= 3:
-                raise Failure("n = %d: a term may be more than 3 units low" % n)
-            if not (terms < 80 and divisor < 2**15):
-                raise Failure("n = %d: %d terms, divisors to %d" % (n, terms, divisor))
-            if not S <= 250:
-                raise Failure("n = %d: the series' error %.1f units exceeds 250" % (n, float(S)))
             if not S + reduction <= code.series_units:
                 raise Failure("n = %d: series_units = %d does not cover the series' %.1f and"
                               " the reduction's %.2f units" % (n, code.series_units, float(S),
