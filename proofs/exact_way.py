@@ -24,6 +24,8 @@ an exact integer algorithm or tested elsewhere:
       within 2^-60 of the angle, relative (its bound is far tighter).
 
 Proved, each inequality checked in exact rationals:
+  0. The arguments settle() leaves to the public functions round to the
+     argument, to 1, or (the arctangent beyond 2^53) to half_pi.hi.
   1. The Taylor series of taylor() for 0 <= r <= 0.8, r a fixed value:
      each term is at most E_j units low, E_j from the recursion
      E_j = (E_{j-1} r^2 + 1 + 1) / d_j + 1 (the square's truncation times a
@@ -120,6 +122,31 @@ class Code:
         if not self.sizes:
             raise Failure("cannot read the exact way's sizes")
         self.window_extra = payne_hanek.Code(source).exact_extra
+        tables = read(os.path.join(elementary, "elementary_tables.inc"))
+        self.half_pi_hi = payne_hanek.double_bits(find(
+            r"constexpr Pair half_pi = \{(0x1\.[0-9a-f]+p[-+]?\d+),", tables, "half_pi").group(1))
+
+
+def settled(code):
+    """Part 0: what settled() leaves out is settled by rounding alone.
+    Below t = smallest, |sin x - x|, |atan x - x| and |asin x - x| are at
+    most x^3 / 3 (1 + x^2) <= x t^2 / 3 (1 + t^2), under a quarter of x's
+    ulp (above x 2^-55), and 1 - cos x <= x^2 / 2 < t^2 / 2 under a quarter of
+    1's (2^-54), which is half the gap below 1; a quarter of an ulp is at
+    most half the gap on either side, so the value rounds to x or 1. Beyond
+    L = atan_largest, pi/2 - atan a < 1/a < 1/L, and half_pi.hi lies within
+    2^-53 - 1/L of pi/2 on the side that keeps atan a within 2^-53 of it,
+    half its gaps."""
+    t = code.smallest
+    if not (t * t / 3 * (1 + t * t) < Fraction(1, 2**55) and t * t / 2 < Fraction(1, 2**54)):
+        raise Failure("below %s the values may not round to the argument or 1" % float(t))
+    pi_low, pi_high = payne_hanek.pi_interval()
+    hi = code.half_pi_hi
+    beyond = 1 / code.atan_largest
+    if not (hi < pi_low / 2 and pi_high / 2 - hi < Fraction(1, 2**53) and
+            beyond - (pi_low / 2 - hi) < Fraction(1, 2**53)):
+        raise Failure("beyond %s the arctangent may not round to half_pi.hi"
+                      % float(code.atan_largest))
 
 
 def factorial(k):
@@ -257,6 +284,9 @@ def main():
         # Below pi/4, r = a: a >= smallest, so its last bit is worth at least
         # smallest 2^-52, a whole number of units for every n.
         last_bit = code.smallest / 2**52
+        settled(code)
+        print("settled: below %s each value rounds to the argument or 1, and the arctangent"
+              " beyond %s to half_pi.hi" % (float(code.smallest), float(code.atan_largest)))
         for n in code.sizes:
             if last_bit * 2 ** (64 * (n - 1)) < 1:
                 raise Failure("n = %d: an argument below pi/4 may have bits below the unit" % n)
