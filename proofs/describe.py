@@ -91,10 +91,12 @@ class Call:
 
 
 class Return:
-    """return {hi, lo}; (or return expr; for a flag Gappa ignores)."""
+    """return {hi, lo}; (or return expr; for a flag Gappa ignores). fields:
+    the members of the struct returned, for the emulator, where it is not a
+    pair."""
 
-    def __init__(self, parts, why=None):
-        self.parts, self.why = parts, why
+    def __init__(self, parts, why=None, fields=None):
+        self.parts, self.why, self.fields = parts, why, fields
 
 
 class Branch:

@@ -306,8 +306,16 @@ def sin_cos_accurate():
             "(hi + lo) pi/2, for hi + lo the first 106 bits of a number of quarter turns\n"
             "(hi of 53 bits, 0 <= lo < ulp(hi)): the angle in radians as a pair."),
             results=("r_hi", "r_lo")),
-        Function("accurate_value",
-                 "[[gnu::always_inline]] inline Pair accurate_value(double rh, double rl, bool cosine)", [
+        Cpp("// What the sine and the cosine of r share: the table point, cos t and sin t.\n"
+            "struct AccurateParts {\n"
+            "  int i;\n"
+            "  double cos_hi;\n"
+            "  double cos_lo;\n"
+            "  double sin_hi;\n"
+            "  double sin_lo;\n"
+            "};"),
+        Function("accurate_parts",
+                 "[[gnu::always_inline]] inline AccurateParts accurate_parts(double rh, double rl)", [
             Let("i", "table_point(rh * 256.0)", ctype="int", gappa="i = int<ne>(I);",
                 why="# exact: a power of two"),
             Transform("t", "two_sum", ["[[d: rh - i * sin_cos_step == rh - i * sin_cos_step]]", "rl"],
@@ -344,26 +352,32 @@ def sin_cos_accurate():
             Let("u_low", "u.lo + (t.hi * hz_low + t.lo * hz.hi)"),
             Transform("sin_t", "fast_two_sum", ["t.hi", "u.hi"]),
             Let("sin_lo", "sin_t.lo + (t.lo + u_low)"),
+            Return(["i", "cos_t.hi", "cos_lo", "sin_t.hi", "sin_lo"],
+                   fields=("i", "cos_hi", "cos_lo", "sin_hi", "sin_lo")),
+        ], comment="For rh >= 0 as above.",
+            results=("p_i", "p_cos_hi", "p_cos_lo", "p_sin_hi", "p_sin_lo")),
+        Function("accurate_value",
+                 "[[gnu::always_inline]] inline Pair accurate_value(const AccurateParts& p, bool cosine)", [
             Cpp("Pair base{};\nPair slope{};"),
             Branch("cosine", [
-                Entry("base", "Pair", "cos_table", "i", declare=False),
-                Entry("e", "Pair", "sin_table", "i"),
+                Entry("base", "Pair", "cos_table", "p.i", declare=False),
+                Entry("e", "Pair", "sin_table", "p.i"),
                 Set("slope.hi", "-e.hi"),
                 Set("slope.lo", "-e.lo"),
             ], [
-                Entry("base", "Pair", "sin_table", "i", declare=False),
-                Entry("slope", "Pair", "cos_table", "i", declare=False),
+                Entry("base", "Pair", "sin_table", "p.i", declare=False),
+                Entry("slope", "Pair", "cos_table", "p.i", declare=False),
             ], ("cosine",)),
-            Transform("bc", "two_product", ["base.hi", "cos_t.hi"], why=(
+            Transform("bc", "two_product", ["base.hi", "p.cos_hi"], why=(
                 "base cos t + slope sin t, the first the larger: for the sine beyond the\n"
                 "first point S >= sin(1/256) > 2 |t|, at the first S = 0.")),
-            Let("bc_low", "bc.lo + (base.hi * cos_lo + base.lo * cos_t.hi)"),
-            Transform("ds", "two_product", ["slope.hi", "sin_t.hi"]),
-            Let("ds_low", "ds.lo + (slope.hi * sin_lo + slope.lo * sin_t.hi)"),
+            Let("bc_low", "bc.lo + (base.hi * p.cos_lo + base.lo * p.cos_hi)"),
+            Transform("ds", "two_product", ["slope.hi", "p.sin_hi"]),
+            Let("ds_low", "ds.lo + (slope.hi * p.sin_lo + slope.lo * p.sin_hi)"),
             Transform("sum", "fast_two_sum", ["bc.hi", "ds.hi"]),
             Return(["sum.hi", "sum.lo + (bc_low + ds_low)"]),
         ], comment=(
-            "sin r, or with cosine cos r, for rh >= 0 as above, as hi + lo with lo not\n"
+            "sin r, or with cosine cos r, from their parts, as hi + lo with lo not\n"
             "renormalised (|lo| < 2^-14 |hi|)."), results=("v_hi", "v_lo")),
     ], table_values())
     kernel.level, kernel.output = "accurate", "src/elementary/sin_cos_accurate.inc"

@@ -89,11 +89,11 @@ EDITS = {
     "asin-expansion-term-dropped": ("asin", anywhere(
         "quick_asin_positive", "lower", " + h * e.d7", "", "arctangent")),
     "accurate-sine-term-dropped": ("sin_cos_accurate", replace(
-        "accurate_value", "p_rest", "s[0] + zp.hi", "zp.hi", "sin_cos_accurate")),
+        "accurate_parts", "p_rest", "s[0] + zp.hi", "zp.hi", "sin_cos_accurate")),
     "accurate-cosine-entry-shifted": ("sin_cos_accurate", anywhere(
         "accurate_value", "base", "i", "i + 1", "sin_cos_accurate")),
     "accurate-point-spacing-widened": ("sin_cos_accurate", replace(
-        "accurate_value", "i", "rh * 256.0", "rh * 128.0", "sin_cos_accurate")),
+        "accurate_parts", "i", "rh * 256.0", "rh * 128.0", "sin_cos_accurate")),
     "turned-angle-low-product-dropped": ("turns", replace(
         "turned_angle", "low", " + lo * half_pi.hi", "", "sin_cos_accurate")),
     "asin-root-correction-dropped": ("asin", anywhere(

@@ -167,6 +167,8 @@ class Emulator:
                 if isinstance(s.parts, str):
                     return self.value(s.parts, local)
                 values = [self.value(p, local) for p in s.parts]
+                if getattr(s, "fields", None):
+                    return SimpleNamespace(**dict(zip(s.fields, values)))
                 if len(values) == 4:  # the sine and cosine's Tails
                     return SimpleNamespace(split_hi=values[0], split_lo=values[1],
                                            sin_tail=values[2], cos_tail=values[3])

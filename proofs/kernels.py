@@ -646,8 +646,8 @@ def sin_cos_accurate_cases(factor):
     for side in kernel.functions["accurate_value"].body:
         if isinstance(side, Branch):
             for cosine, statements in ((True, side.then), (False, side.otherwise)):
-                reads[cosine] = [(s.name, s.table, s.index) for s in statements
-                                 if isinstance(s, Entry)]
+                reads[cosine] = [(s.name, s.table, s.index.replace("p.i", "p_i"))
+                                 for s in statements if isinstance(s, Entry)]
     want = {True: ("cos_table", "sin_table"), False: ("sin_table", "cos_table")}
     for cosine in (False, True):
         if tuple(r[1] for r in reads.get(cosine, [])) != want[cosine]:
@@ -655,9 +655,9 @@ def sin_cos_accurate_cases(factor):
                 "cosine" if cosine else "sine", reads.get(cosine))]
         for name, table, index in reads[cosine]:
             for i in range(last + 1):
-                if evaluate_index(index, v, i=i) >= steps:
+                if evaluate_index(index, v, p_i=i) >= steps:
                     return float(whole), [], ["the %s reads %s[%d] of %d" % (
-                        "cosine" if cosine else "sine", table, evaluate_index(index, v, i=i),
+                        "cosine" if cosine else "sine", table, evaluate_index(index, v, p_i=i),
                         steps)]
 
     def entries(group, cosine):
@@ -665,8 +665,8 @@ def sin_cos_accurate_cases(factor):
         sine (base S, slope C) or the cosine (base C, slope -S), as the
         code reads them, and their errors against sin(i/256), cos(i/256)."""
         (_, b_table, b_index), (_, d_table, d_index) = reads[cosine]
-        base = [tables[b_table][0][evaluate_index(b_index, v, i=i)] for i in group]
-        slope = [tables[d_table][0][evaluate_index(d_index, v, i=i)] for i in group]
+        base = [tables[b_table][0][evaluate_index(b_index, v, p_i=i)] for i in group]
+        slope = [tables[d_table][0][evaluate_index(d_index, v, p_i=i)] for i in group]
         lines = []
         for name, rows in (("BASE", base), ("E" if cosine else "SLOPE", slope)):
             his = [r[0] for r in rows]
@@ -818,7 +818,8 @@ def accurate_coverage(cases, turns, samples=1500):
             if not cosine and rh < v["accurate_smallest_rest"]:
                 continue
             trace = {}
-            run.run("accurate_value", trace, rh=rh, rl=rl, cosine=cosine)
+            parts = run.run("accurate_parts", trace, rh=rh, rl=rl)
+            run.run("accurate_value", trace, p=parts, cosine=cosine)
             i = trace["i"]
             d = rh - i * v["sin_cos_step"]
             if not any(c[3]["cosine"] == cosine and i in c[3]["I"] and

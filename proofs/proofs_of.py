@@ -98,9 +98,11 @@ PROOFS = [
           "asin_near.gappa", claims=("h", "product_error")),
     Proof("arctangent", "asin_far.gappa", ["quick_asin_positive"], {"near": False},
           claims=("y", "twice_sh", "twice", "far_error", "product_error")),
-    Proof("sin_cos_accurate", "sin_cos_accurate.gappa", ["accurate_value"], {"cosine": False},
+    Proof("sin_cos_accurate", "sin_cos_accurate.gappa", ["accurate_parts", "accurate_value"],
+          {"cosine": False},
           "sin_cos_accurate_sin.gappa"),
-    Proof("sin_cos_accurate", "sin_cos_accurate.gappa", ["accurate_value"], {"cosine": True},
+    Proof("sin_cos_accurate", "sin_cos_accurate.gappa", ["accurate_parts", "accurate_value"],
+          {"cosine": True},
           "sin_cos_accurate_cos.gappa"),
     Proof("sin_cos_accurate", "turns.gappa", ["turned_angle"]),
 ]

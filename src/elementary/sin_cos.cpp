@@ -41,11 +41,12 @@ BothEstimates sin_cos_estimates(double x, bool want_sin, bool want_cos) {
     quadrant = turns.quadrant;
     r_negative = turns.negative;
   }
+  const AccurateParts parts = accurate_parts(r.hi, r.lo);
   for (const bool cosine : {false, true}) {
     if (!(cosine ? want_cos : want_sin)) continue;
     const Quadrant rule = quadrant_rule(cosine, quadrant, x < 0.0, r_negative);
     if (rule.sine_of_r && r.hi < accurate_smallest_rest) continue;
-    Pair value = accurate_value(r.hi, r.lo, !rule.sine_of_r);
+    Pair value = accurate_value(parts, !rule.sine_of_r);
     const double bound = value.hi * accurate_sin_cos_bound;
     if (rule.negative) value = negated(value);
     (cosine ? both.cos : both.sin) = {value.hi, value.lo, bound};
