@@ -236,8 +236,10 @@ def nearest_approach(code, pi_low, pi_high):
     (above pi/4 in the first), the least |a 2/pi - whole| below 2^-54: the
     candidates are the smallest multiple within the binade of each
     convergent's denominator of theta = the fraction of 2^(E + 1)/pi. Returns
-    (low, high, m, E) of the least over all binades."""
+    (low, high, m, E) of the least over all binades, and the list of each
+    binade's least found, (m, E, low)."""
     best = None
+    each = []
     threshold = Fraction(1, 2**54)
     for exponent in range(1022, 2047):
         e = exponent - 1075  # a = m 2^e
@@ -252,6 +254,7 @@ def nearest_approach(code, pi_low, pi_high):
         if math.floor(t_high) != whole:
             raise Failure("exponent %d: theta's whole part unknown" % exponent)
         t_low, t_high = t_low - whole, t_high - whole
+        binade = None
         for q in convergent_denominators(t_low, t_high, highest):
             if q > highest:
                 break
@@ -261,12 +264,26 @@ def nearest_approach(code, pi_low, pi_high):
             d_low, d_high = distance(m, t_low, t_high)
             if d_high >= threshold:
                 continue
-            if best is None or d_high < best[0]:
+            if binade is None or d_high < binade[2]:
+                binade = (m, e, d_low)
+            if best is None or d_high < best[1]:
                 best = (d_low, d_high, m, e)
+        if binade is not None:
+            each.append(binade)
     if best is None or best[1] >= threshold:
         raise Failure("no double comes within 2^-54 quarter turns of a multiple of pi/2: "
                       "the search proves nothing")
-    return best
+    return best, each
+
+
+def nearest_table(each):
+    """The test table of each binade's double nearest a multiple of pi/2."""
+    lines = ["# The double of each binade from pi/4 up that lies nearest a multiple of pi/2",
+             "# (where one lies within 2^-54 quarter turns), and log2 of its distance in",
+             "# quarter turns: written by proofs/payne_hanek.py --write-nearest."]
+    for m, e, d in each:
+        lines.append("%s %.3f" % (float.hex(float(m) * 2.0**e), log2(d)))
+    return "\n".join(lines) + "\n"
 
 
 def self_test():
@@ -301,6 +318,9 @@ def main():
     parser.add_argument("source")
     parser.add_argument("--window-words", type=int, help="leading_turns()'s window, for a fault")
     parser.add_argument("--offset", type=int, help="the window's first bit, for a fault")
+    parser.add_argument("--nearest", help="the test table of each binade's nearest double: "
+                                          "fail if it differs from what the search finds")
+    parser.add_argument("--write-nearest", help="write that table")
     args = parser.parse_args()
     try:
         code = Code(args.source)
@@ -321,7 +341,14 @@ def main():
             print("window of %d words (%s): the digits of 2/pi at every exponent 1022..2046;"
                   " left out: multiples of 4 before, under 2^%d quarter turns after"
                   % (n, who, 55 - 64 * n))
-        d_low, d_high, m, e = nearest_approach(code, pi_low, pi_high)
+        (d_low, d_high, m, e), each = nearest_approach(code, pi_low, pi_high)
+        table = nearest_table(each)
+        if args.write_nearest:
+            with open(args.write_nearest, "w", encoding="utf-8") as f:
+                f.write(table)
+        if args.nearest and read(args.nearest) != table:
+            raise Failure("%s is not the table of each binade's nearest double "
+                          "(--write-nearest writes it)" % args.nearest)
         k = math.ceil(-log2(d_low) * 100) / 100  # D >= 2^-k
         print("nearest approach: %d x 2^%d is %.6g x 2^-64 quarter turns from a multiple"
               " of pi/2, 2^%.4f; every double a >= pi/4 is at least 2^-%.2f quarter turns"

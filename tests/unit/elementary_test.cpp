@@ -452,6 +452,34 @@ TEST(ElementaryFixedPoint, EachOperationTruncatesBelowOneUnit) {
   FixedPointTruncates<12>();
 }
 
+// The double of each binade that lies nearest a multiple of pi/2, as
+// proofs/payne_hanek.py finds them (down to 2^-61.54 quarter turns): the
+// reduction's hardest arguments, where its fraction starts with the most
+// zeros and a quadrant off by one, or a sign, would show. Each sine and
+// cosine, of x and -x, by the public functions, by both at once and by the
+// exact way alone.
+TEST(Elementary, NearestMultiplesOfHalfPiInEveryBinade) {
+  std::ifstream table(HELIO_NEAREST_TURNS);
+  ASSERT_TRUE(table) << HELIO_NEAREST_TURNS;
+  std::string line;
+  int count = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const double nearest = std::strtod(line.c_str(), nullptr);
+    for (const double x : {nearest, -nearest}) {
+      SCOPED_TRACE(line);
+      const ELEMENTARY_SineCosine both = ELEMENTARY_SinCos(x);
+      for (const Function f : {Function::Sin, Function::Cos}) {
+        EXPECT_TRUE(Agrees(f, x, REFERENCE_Ours(f, x)));
+        EXPECT_TRUE(Agrees(f, x, f == Function::Sin ? both.sin : both.cos)) << "ELEMENTARY_SinCos";
+        EXPECT_TRUE(Agrees(f, x, ELEMENTARY_Exact(f, x))) << "the exact way";
+      }
+    }
+    ++count;
+  }
+  EXPECT_GT(count, 0) << "no arguments in " << HELIO_NEAREST_TURNS;
+}
+
 // The hard-to-round arguments found by tools/elementary/hard_cases.cpp:
 // each result lies within 2^-20 ulp of the middle between two doubles.
 // Those marked by tools/elementary/newton_cases.cpp take a step of the exact
