@@ -197,7 +197,9 @@ ELEMENTARY_ExactWay exact_way(ELEMENTARY_Function f, double x) {
     return {result, 6, trace.newton_steps, trace.reduced, trace.radius};
   }
   trace = Trace{};
-  exact<12>(f, x, result, trace);  // 700 bits: what it cannot decide, nothing could
+  // 704 bits, behind the 320 at which the tests' hard cases decide; should
+  // even these not decide, the result is the lower end's rounding.
+  exact<12>(f, x, result, trace);
   return {result, 12, trace.newton_steps, trace.reduced, trace.radius};
 }
 
