@@ -53,8 +53,9 @@ Proved, each inequality checked in exact rationals:
      pi/2's. Where |y - y*| <= D (the root y*), the slope changes by at most
      half (|g''| D <= |g'(y)| / 2), so by the mean value theorem y* lies
      within near of y, and decide() on the angle +- bound is sound.
-  5. The induction: with D = 2^-60 2 + 2^50 u (an angle is below pi/2 < 2), the start lies within D
-     of y* (P4 and fixed_from's unit, with pi/2's), and if y does, the next
+  5. The induction: with D = 2^-60 2 + 2^50 u (an angle is below pi/2 <
+     2), the start lies within D of y* (P4 and fixed_from's unit, with
+     pi/2's), and if y does, the next
      y does: the Newton step's quadratic error C D^2, the step's own
      rounding and the residual's error over the slope stay below D. So
      every y stays within D of y*, inside [0, 0.8] where 1 holds, and every
