@@ -691,7 +691,7 @@ def sin_cos_accurate_cases(factor):
     while high > smallest:
         low = max(high / 2, smallest)
         cases.append(("sine, i = 0, rh in [%s, %s]" % (hex_of(low), hex_of(high)),
-                      "sin_cos_accurate_sin.gappa",
+                      "sin_cos_accurate_sin0.gappa",
                       dict(common, RH_LO=low, RH_HI=high, RL=high * 2**-52, I_LO=0, I_HI=0,
                            D_LO=low, D_HI=high, ENTRIES=entries([0], False)),
                       {"cosine": False, "I": {0}, "RH": (low, high), "RL": high * 2**-52,

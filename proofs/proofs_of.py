@@ -87,6 +87,13 @@ class Proof:
         return text
 
 
+# The accurate kernel's exact operations proved as goals: r - i/256 (by
+# Sterbenz's lemma) for the sine beyond its first point. Gappa proves
+# neither the second operation of any fast two-sum (the sine's and
+# cosine's, and the reduction's) nor r - i/256 at the cosine's first points
+# (a difference with 0 it does not see as exact): those are taken as given.
+ACCURATE_CLAIMS = ("d",)
+
 PROOFS = [
     Proof("sin_cos", "reduction.gappa", ["turned"], claims=("y", "k_p1")),
     Proof("sin_cos", "sin_cos.gappa", ["tails", "quick_value"]),
@@ -100,7 +107,9 @@ PROOFS = [
           claims=("y", "twice_sh", "twice", "far_error", "product_error")),
     Proof("sin_cos_accurate", "sin_cos_accurate.gappa", ["accurate_parts", "accurate_value"],
           {"cosine": False},
-          "sin_cos_accurate_sin.gappa"),
+          "sin_cos_accurate_sin.gappa", claims=ACCURATE_CLAIMS),
+    Proof("sin_cos_accurate", "sin_cos_accurate.gappa", ["accurate_parts", "accurate_value"],
+          {"cosine": False}, "sin_cos_accurate_sin0.gappa"),
     Proof("sin_cos_accurate", "sin_cos_accurate.gappa", ["accurate_parts", "accurate_value"],
           {"cosine": True},
           "sin_cos_accurate_cos.gappa"),
