@@ -385,3 +385,114 @@ def sin_cos_accurate():
 
 
 KERNELS["sin_cos_accurate"] = sin_cos_accurate
+def accurate_inverse():
+    """The accurate arctangent and arcsine: atan(y/x) from the table of
+    atan(i/256) in double-double and the reduced argument w in double-double,
+    its odd series to w^11 with its first two terms in double-double."""
+    kernel = Kernel("arctangent_accurate", "arctangent and arcsine kernels", [
+        Constant("accurate_inverse_bound", h("0x1p-99"), comment=(
+            "proofs/accurate_atan_near.gappa, accurate_atan_far.gappa,\n"
+            "accurate_asin_near.gappa and accurate_asin_far.gappa prove each relative\n"
+            "error at most half the bound below; the other half leaves room for the\n"
+            "rounding of the test itself.")),
+        Constant("accurate_step", h("0x1p-8"), comment=(
+            "The spacing of the arctangent's table, atan_table[i] = atan(i/256) in\n"
+            "double-double.")),
+        Constant("accurate_tail", [h("-0x1.5555555555555p-2"), h("-0x1.5555555555555p-56"),
+                                   h("0x1.999999999999ap-3"), h("-0x1.999999999999ap-57"),
+                                   h("-0x1.2492492492492p-3"), h("0x1.c71c71c71c71cp-4"),
+                                   h("-0x1.745d1745d1746p-4")], comment=(
+            "atan w = w + w^3 (-1/3 + z (1/5 + z (-1/7 + z (1/9 - z/11)))), z = w^2,\n"
+            "to 2^-111 of w for |w| <= 2^-9: -1/3 and 1/5 in double-double, the rest\n"
+            "in double.")),
+        Function("accurate_ratio",
+                 "[[gnu::always_inline]] inline Pair accurate_ratio(double ratio, double y_hi, double y_lo,\n"
+                 "                                                 double x_hi, double x_lo)", [
+            Cpp("constexpr const double* t = accurate_tail;"),
+            Let("i", "table_point(ratio * 256.0)", ctype="int",
+                gappa="# i: the table point's index, and each case gives c's range"),
+            Let("c", "i * accurate_step", gappa="c = fixed<-8, ne>(Cc);"),
+            Transform("cx", "two_product", ["c", "x_hi"], why=(
+                "n = y - c x and d = x + c y in double-double, from c's products in two\n"
+                "parts each: atan(y/x) = atan c + atan(n/d).")),
+            Transform("cy", "two_product", ["c", "y_hi"]),
+            Transform("n", "two_sum", ["y_hi", "-cx.hi"]),
+            Transform("d", "two_sum", ["x_hi", "cy.hi"]),
+            Let("n_low", "n.lo + ((y_lo - cx.lo) - c * x_lo)"),
+            Let("d_low", "d.lo + ((x_lo + cy.lo) + c * y_lo)"),
+            Let("q", "n.hi / d.hi", why=(
+                "w = n/d = q + w_low, |w| <= 2^-9: the quotient q and the remainder\n"
+                "n - q d over d (its first difference is exact, q d.hi lying within a\n"
+                "factor of two of n.hi, but the proofs need not know it).")),
+            Transform("back", "two_product", ["q", "d.hi"]),
+            Let("rest", "(((n.hi - back.hi) - back.lo) + n_low) - q * d_low"),
+            Let("w_low", "rest / d.hi"),
+            Transform("zz", "two_product", ["q", "q"], why=(
+                "The tail atan q - q = q z P(z), z = q^2 exactly in two parts, P in\n"
+                "double-double from its first two coefficients: 1/5 + z R, then\n"
+                "-1/3 + z (1/5 + z R), then z P and q z P, each a product in two parts\n"
+                "and the cross terms.")),
+            Let("r", "zz.hi * (t[4] + zz.hi * (t[5] + zz.hi * t[6]))"),
+            Transform("fifth", "two_sum", ["t[2]", "r"]),
+            Let("fifth_low", "fifth.lo + t[3]"),
+            Transform("zq", "two_product", ["zz.hi", "fifth.hi"]),
+            Let("zq_low", "zq.lo + (zz.hi * fifth_low + zz.lo * fifth.hi)"),
+            Transform("p", "two_sum", ["t[0]", "zq.hi"]),
+            Let("p_low", "p.lo + (t[1] + zq_low)"),
+            Transform("zp", "two_product", ["zz.hi", "p.hi"]),
+            Let("zp_low", "zp.lo + (zz.hi * p_low + zz.lo * p.hi)"),
+            Transform("tail", "two_product", ["q", "zp.hi"]),
+            Let("tail_low", "tail.lo + q * zp_low"),
+            Let("lift", "w_low * (1.0 - zz.hi * (1.0 - zz.hi))", why=(
+                "atan(q + w_low) = atan q + w_low / (1 + q^2) + (a part in 2^-115),\n"
+                "1/(1 + z) to z^2.")),
+            Transform("small", "two_sum", ["q", "tail.hi"], why=(
+                "atan c + q + tail + lift, the large parts added exactly.")),
+            Entry("e", "Pair", "atan_table", "i"),
+            Transform("sum", "two_sum", ["e.hi", "small.hi"]),
+            Return(["sum.hi", "sum.lo + (e.lo + (small.lo + (tail_low + lift)))"]),
+        ], comment=(
+            "atan(y/x) for 0 <= y <= x (y a hair beyond at most), y and x in\n"
+            "double-double, ratio their quotient rounded, as hi + lo with lo under\n"
+            "2^-50 of hi: from the point c = i/256 of the table nearest the ratio,\n"
+            "atan(y/x) = atan c + atan w, w = (y - c x)/(x + c y)."),
+            results=("v_hi", "v_lo")),
+        Function("accurate_atan_positive",
+                 "[[gnu::always_inline]] inline Pair accurate_atan_positive(double a)", [
+            Branch("a <= 1.0", [
+                Call(None, "accurate_ratio", ["a", "a", "0.0", "1.0", "0.0"]),
+            ], None, ("near",)),
+            Let("inverse", "1.0 / a"),
+            Call("v", "accurate_ratio", ["inverse", "1.0", "0.0", "a", "0.0"]),
+            Transform("far", "two_sum", ["half_pi.hi", "-v.hi"]),
+            Return(["far.hi", "far.lo + (half_pi.lo - v.lo)"]),
+        ], comment=(
+            "atan a for 2^-27 <= a <= 2^53: atan(a/1) up to 1, beyond it\n"
+            "pi/2 - atan(1/a)."), results=("result_hi", "result_lo")),
+        Function("accurate_asin_positive",
+                 "[[gnu::always_inline]] inline Pair accurate_asin_positive(double a)", [
+            Transform("square", "two_product", ["a", "a"], why=(
+                "1 - a^2 in double-double, renormalised: 1 - square.hi is exact beyond\n"
+                "1/sqrt(2), where 1 - a^2 is small, and within 2^-106 of 1/2 before.")),
+            Transform("one_less", "two_sum", ["1.0", "-square.hi"]),
+            Transform("cos_square", "two_sum", ["one_less.hi", "one_less.lo - square.lo"]),
+            Let("root", "std::sqrt(cos_square.hi)", gappa="root = rnd(Sq);", why=(
+                "Its root, corrected once from root^2 in two parts.")),
+            Transform("root_square", "two_product", ["root", "root"]),
+            Let("root_low", "(((cos_square.hi - root_square.hi) - root_square.lo) +"
+                " cos_square.lo) /\n                              (2.0 * root)"),
+            Branch("a <= inverse_root_two", [
+                Call(None, "accurate_ratio", ["a / root", "a", "0.0", "root", "root_low"]),
+            ], None, ("near",)),
+            Call("v", "accurate_ratio", ["root / a", "root", "root_low", "a", "0.0"]),
+            Transform("far", "two_sum", ["half_pi.hi", "-v.hi"]),
+            Return(["far.hi", "far.lo + (half_pi.lo - v.lo)"]),
+        ], comment=(
+            "asin a for 2^-26 <= a < 1: atan(a / sqrt(1 - a^2)) up to 1/sqrt(2),\n"
+            "beyond it pi/2 - atan(sqrt(1 - a^2) / a)."), results=("result_hi", "result_lo")),
+    ], table_values())
+    kernel.level, kernel.output = "accurate", "src/elementary/arctangent_accurate.inc"
+    return edited(kernel)
+
+
+KERNELS["arctangent_accurate"] = accurate_inverse

@@ -96,6 +96,17 @@ EDITS = {
         "accurate_parts", "i", "rh * 256.0", "rh * 128.0", "sin_cos_accurate")),
     "turned-angle-low-product-dropped": ("turns", replace(
         "turned_angle", "low", " + lo * half_pi.hi", "", "sin_cos_accurate")),
+    "accurate-atan-entry-shifted": ("accurate_atan", replace(
+        "accurate_ratio", "e", "i", "i + 1", "arctangent_accurate")),
+    "accurate-atan-tail-term-dropped": ("accurate_atan", replace(
+        "accurate_ratio", "r", "(t[5] + zz.hi * t[6])", "t[5]", "arctangent_accurate")),
+    "accurate-atan-lift-unslanted": ("accurate_atan", replace(
+        "accurate_ratio", "lift", "w_low * (1.0 - zz.hi * (1.0 - zz.hi))", "w_low",
+        "arctangent_accurate")),
+    "accurate-asin-root-correction-dropped": ("accurate_asin", replace(
+        "accurate_asin_positive", "root_low", "(((cos_square.hi - root_square.hi) - "
+        "root_square.lo) + cos_square.lo) /\n                              (2.0 * root)", "0.0",
+        "arctangent_accurate")),
     "asin-root-correction-dropped": ("asin", anywhere(
         "quick_asin_positive", "lower", " +\n                        sl * (e.slope.head + h * (2.0 * e.d2))",
         "", "arctangent")),

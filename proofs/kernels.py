@@ -10,7 +10,7 @@ from fractions import Fraction
 
 import descriptions
 import exact
-from describe import Branch, Entry
+from describe import Branch, Entry, hex_double
 from emulate import Emulator
 from descriptions import SOURCE
 from support import hex_of, sollya_bounds, up
@@ -829,3 +829,247 @@ def accurate_coverage(cases, turns, samples=1500):
                               "rl = %s outside every proved case" % (
                                   a.hex(), "cosine" if cosine else "sine", i, rh.hex(), rl.hex()))
     return missed[:8]
+
+
+# --- The accurate arctangent and arcsine -------------------------------
+
+def accurate_table_errors(table):
+    """|atan(i/256) - (hi + lo)| for each entry of the accurate kernel's
+    table, rounded up, from Sollya at 300 bits."""
+    lines = []
+    for i, (hi, lo) in enumerate(table):
+        lines.append('write("entry_%d ", round(abs(atan(%d / 256) - (%s + %s)), 53, RU), "\\n");'
+                     % (i, i, hex_of(hi), hex_of(lo)))
+    text = "prec = 300;\ndisplay = hexadecimal!;\n" + "\n".join(lines) + "\nquit;\n"
+    from support import run
+    status, output = run("sollya", text, ".sollya")
+    found = dict(re.findall(r"^(entry_\d+) (0x[0-9a-f.]+p-?\d+|0)$", output, re.MULTILINE))
+    if status != 0 or len(found) != len(table):
+        raise SystemExit("sollya failed on the accurate table:\n" + output)
+    return [float.fromhex(found["entry_%d" % i]) if found["entry_%d" % i] != "0" else 0.0
+            for i in range(len(table))]
+
+
+def accurate_series_error(coefficients, wmax):
+    """A bound, relative to |w|, of atan w - w - w^3 P(w^2) for |w| <= wmax,
+    P's coefficients as stored (the first two in two parts): each stored
+    coefficient's distance from (-1)^k/(2k + 1), and the series' remainder,
+    alternating and decreasing, below its first term. Exact rationals,
+    rounded up."""
+    w = Fraction(wmax)
+    stored = [Fraction(coefficients[0]) + Fraction(coefficients[1]),
+              Fraction(coefficients[2]) + Fraction(coefficients[3])] + \
+        [Fraction(c) for c in coefficients[4:]]
+    total = Fraction(0)
+    for k, value in enumerate(stored, start=1):
+        total += abs(value - Fraction((-1)**k, 2 * k + 1)) * w**(2 * k)
+    k = len(stored) + 1
+    total += w**(2 * k) / (2 * k + 1)
+    return exact.up(total)
+
+
+def pair_table(name):
+    """A table of Pair entries of the careful tables, in order."""
+    text = open(os.path.join(SOURCE, "src/elementary/elementary_tables.inc")).read()
+    body = re.search(r"constexpr Pair %s\[\w+\] = \{(.*?)\n\};" % name, text, re.DOTALL)
+    return [(float.fromhex(a), float.fromhex(b)) for a, b in
+            re.findall(r"\{(-?0x[0-9a-fp.+-]+), (-?0x[0-9a-fp.+-]+)\}", body.group(1))]
+
+
+def accurate_common(factor):
+    """What every accurate case shares: the claim, the table and its errors,
+    the series' bound, and the checks that the code reads the table as the
+    proofs take it."""
+    kernel = descriptions.accurate_inverse()
+    v = kernel.values
+    claim = v["accurate_inverse_bound"] / 2 * factor
+    failures = []
+    table = pair_table("atan_table")
+    if len(table) != v["atan_steps"] or len(table) < 257:
+        failures.append("the arctangent's table has %d entries, the code reads %d, the proofs "
+                        "need 257" % (len(table), v["atan_steps"]))
+    if v["accurate_step"] != 2.0**-8:
+        failures.append("the table's step is %s, the proofs take 2^-8" % hex_of(v["accurate_step"]))
+    # The rows as the code reads them for each point i, by the index of the
+    # description's read: the proofs bound each against atan(i/256).
+    reads = {s.index for s in all_statements(kernel.functions["accurate_ratio"].body)
+             if isinstance(s, Entry) and s.table == "atan_table"}
+    if len(reads) != 1:
+        failures.append("the kernel reads its table at %s, not at one index" %
+                        " and ".join(sorted(reads)))
+    else:
+        index = reads.pop()
+        read = []
+        for i in range(257):
+            k = evaluate_index(index, v, i=i)
+            if k >= len(table):
+                failures.append("the kernel reads row %d of %d for the point %d" % (
+                    k, len(table), i))
+                break
+            read.append(table[k])
+        table = read
+    coefficients = [v["accurate_tail[%d]" % k] for k in range(7)]
+    wmax = 2.0**-9 + 2.0**-50
+    common = {"CLAIM": claim, "WMAX": wmax, "EPS_R": accurate_series_error(coefficients, wmax),
+              "HERR": exact.up(abs(exact.pi() / 2 - Fraction(v["half_pi.hi"]) -
+                                   Fraction(v["half_pi.lo"])) + exact.SLACK)}
+    for k in range(7):
+        common["T%d" % k] = hex_double(coefficients[k])
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "templates")
+    common["RATIO_DEFS"] = open(os.path.join(here, "accurate_ratio.defs")).read()
+    common["RATIO_HINTS"] = open(os.path.join(here, "accurate_ratio.hints")).read()
+    errors = accurate_table_errors(table) if not failures else []
+    return kernel, claim, table, errors, common, failures
+
+
+def accurate_entries(table, errors, i_lo, i_hi):
+    rows = table[i_lo:i_hi + 1]
+    return {"EH_LO": min(r[0] for r in rows), "EH_HI": max(r[0] for r in rows),
+            "EL_LO": min(r[1] for r in rows), "EL_HI": max(r[1] for r in rows),
+            "EA": max(errors[i_lo:i_hi + 1])}
+
+
+def inverse_coverage(name, kernel, function, cases, least, most, edges, ratio_of):
+    """Every argument the code sends to an accurate kernel lies in a proved
+    case: its a, its table point c and the ratio's distance from c, on its
+    side."""
+    run = Emulator(kernel)
+
+    def covers(a, domain, trace):
+        ratio = ratio_of(a, trace)
+        return domain["A"][0] <= a <= domain["A"][1] and \
+            domain["C"][0] <= trace["c"] <= domain["C"][1] and \
+            domain["H"][0] <= ratio - trace["c"] <= domain["H"][1] and \
+            domain["near"] == trace["side near"]
+
+    return coverage(name, run, function, cases, covers, least, most, edges)
+
+
+def accurate_atan_cases(factor):
+    kernel, claim, table, errors, common, failures = accurate_common(factor)
+    if failures:
+        return claim, [], failures
+    step = 2.0**-8
+    cases = []
+
+    def case(name, template, a_lo, a_hi, i_lo, i_hi, near):
+        values = dict(common, A_LO=a_lo, A_HI=a_hi, C_LO=i_lo * step, C_HI=i_hi * step,
+                      H_LO=-step / 2, H_HI=step / 2, **accurate_entries(table, errors, i_lo, i_hi))
+        cases.append((name, template, values, {"A": (a_lo, a_hi), "C": (i_lo * step, i_hi * step),
+                                               "H": (-step / 2, step / 2), "near": near}))
+    # Up to 1: the point 0 binade by binade from 2^-27, then the points 1 to
+    # 256 by ranges of doubling width.
+    for j in range(9, 27):
+        case("atan near, a in [2^-%d, 2^-%d]" % (j + 1, j), "accurate_atan_near.gappa",
+             2.0**-(j + 1), 2.0**-j, 0, 0, True)
+    for i_lo, i_hi in doubling_groups(256):
+        case("atan near, c = %d/256 to %d/256" % (i_lo, i_hi), "accurate_atan_near.gappa",
+             (i_lo - 0.5) * step, min((i_hi + 0.5) * step, 1.0), i_lo, i_hi, True)
+    # Beyond 1: the quotient q = 1/a rounded picks the point; a quotient
+    # rounded to q_lo or more, q_hi or less, is 1/a within half the gap to
+    # the double beside: a's range from that, in exact rationals rounded
+    # outward.
+    def far(name, q_lo, q_hi, i_lo, i_hi):
+        most = Fraction(q_hi) + (Fraction(math.nextafter(q_hi, math.inf)) - Fraction(q_hi)) / 2
+        least = Fraction(q_lo) - (Fraction(q_lo) - Fraction(math.nextafter(q_lo, 0.0))) / 2
+        case(name, "accurate_atan_far.gappa", max(exact.down(1 / most), 1.0),
+             min(exact.up(1 / least), 2.0**53), i_lo, i_hi, False)
+    # The point 0 binade by binade of a, from 2^9 to 2^53.
+    for j in range(9, 53):
+        case("atan far, c = 0, a in [2^%d, 2^%d]" % (j, j + 1), "accurate_atan_far.gappa",
+             2.0**j, 2.0**(j + 1), 0, 0, False)
+    for i_lo, i_hi in doubling_groups(256):
+        far("atan far, c = %d/256 to %d/256" % (i_lo, i_hi), (i_lo - 0.5) * step,
+            min((i_hi + 0.5) * step, 1.0), i_lo, i_hi)
+    edges = [1.0] + [(i + 0.5) * step for i in range(256)] + \
+        [1 / ((i + 0.5) * step) for i in range(256)]
+
+    def ratio_of(a, trace):
+        return a if trace["side near"] else trace["inverse"]
+    missed = inverse_coverage("accurate atan", kernel, "accurate_atan_positive",
+                               [c[:3] + (c[3],) for c in cases], 2.0**-27, 2.0**53, edges,
+                               ratio_of)
+    return claim, cases, missed
+
+
+KERNELS["accurate_atan"] = accurate_atan_cases
+
+
+def sqrt_down(x):
+    """The greatest double whose square is at most x (x a rational, x >= 0)."""
+    x = Fraction(x)
+    d = math.sqrt(float(x))
+    while Fraction(d) ** 2 > x:
+        d = math.nextafter(d, 0.0)
+    while Fraction(math.nextafter(d, math.inf)) ** 2 <= x:
+        d = math.nextafter(d, math.inf)
+    return d
+
+
+def accurate_asin_cases(factor):
+    kernel, claim, table, errors, common, failures = accurate_common(factor)
+    if failures:
+        return claim, [], failures
+    v = kernel.values
+    step = 2.0**-8
+    root_two = v["inverse_root_two"]
+    widen = Fraction(1, 2**40)
+    cases = []
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "templates")
+    common = dict(common, ROOT_HINTS=open(os.path.join(here, "accurate_asin_root.hints")).read())
+
+    def root_range(a_lo, a_hi):
+        """sqrt(1 - a^2) over [a_lo, a_hi], widened by 2^-40 each way, which
+        holds the code's sqrt(cos_square_hi) too."""
+        return (exact.down(Fraction(sqrt_down(1 - Fraction(a_hi) ** 2)) * (1 - widen)),
+                exact.up(Fraction(exact.sqrt_up(1 - Fraction(a_lo) ** 2)) * (1 + widen)))
+
+    def case(name, template, a_lo, a_hi, i_lo, i_hi, near):
+        rt_lo, rt_hi = root_range(a_lo, a_hi)
+        values = dict(common, A_LO=a_lo, A_HI=a_hi, C_LO=i_lo * step, C_HI=i_hi * step,
+                      H_LO=-step / 2, H_HI=step / 2, RT_LO=rt_lo, RT_HI=rt_hi,
+                      **accurate_entries(table, errors, i_lo, i_hi))
+        cases.append((name, template, values, {"A": (a_lo, a_hi), "C": (i_lo * step, i_hi * step),
+                                               "H": (-step / 2, step / 2), "near": near}))
+
+    # The ratio the code rounds lies within 2^-50 of the true one, u; a from
+    # u's range in exact rationals rounded outward: a = u / sqrt(1 + u^2) up
+    # to 1/sqrt(2), 1 / sqrt(1 + u^2) beyond.
+    def u_range(i_lo, i_hi):
+        return (Fraction((i_lo - 0.5) * step) * (1 - Fraction(1, 2**50)),
+                Fraction((i_hi + 0.5) * step) * (1 + Fraction(1, 2**50)))
+
+    for j in range(9, 26):
+        case("asin near, a in [2^-%d, 2^-%d]" % (j + 1, j), "accurate_asin_near.gappa",
+             2.0**-(j + 1), 2.0**-j, 0, 0, True)
+    for i_lo, i_hi in doubling_groups(256):
+        u_lo, u_hi = u_range(i_lo, i_hi)
+        a_lo = exact.down(u_lo / Fraction(exact.sqrt_up(1 + u_lo ** 2)))
+        a_hi = min(exact.up(u_hi / Fraction(sqrt_down(1 + u_hi ** 2))), root_two)
+        case("asin near, c = %d/256 to %d/256" % (i_lo, i_hi), "accurate_asin_near.gappa",
+             a_lo, a_hi, i_lo, i_hi, True)
+    beyond = math.nextafter(root_two, 1.0)
+    largest = math.nextafter(1.0, 0.0)
+    # The point 0 binade by binade of 1 - a, up to 1 - 2^-53.
+    for j in range(18, 53):
+        case("asin far, c = 0, 1 - a in [2^-%d, 2^-%d]" % (j + 1, j), "accurate_asin_far.gappa",
+             1 - 2.0**-j, 1 - 2.0**-(j + 1) if j < 52 else largest, 0, 0, False)
+    for i_lo, i_hi in doubling_groups(256):
+        u_lo, u_hi = u_range(i_lo, i_hi)
+        a_lo = max(exact.down(1 / Fraction(exact.sqrt_up(1 + u_hi ** 2))), beyond)
+        a_hi = min(exact.up(1 / Fraction(sqrt_down(1 + u_lo ** 2))), largest)
+        case("asin far, c = %d/256 to %d/256" % (i_lo, i_hi), "accurate_asin_far.gappa",
+             a_lo, a_hi, i_lo, i_hi, False)
+    edges = [root_two, beyond, largest, float.fromhex("0x1.fffdbffebbfe9p-1")]
+    for i in range(257):
+        u = (i + 0.5) * step
+        edges += [u / math.sqrt(1 + u * u), 1 / math.sqrt(1 + u * u)]
+
+    def ratio_of(a, trace):
+        return a / trace["root"] if trace["side near"] else trace["root"] / a
+    missed = inverse_coverage("accurate asin", kernel, "accurate_asin_positive", cases,
+                               2.0**-26, largest, edges, ratio_of)
+    return claim, cases, missed
+
+
+KERNELS["accurate_asin"] = accurate_asin_cases

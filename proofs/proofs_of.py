@@ -114,4 +114,12 @@ PROOFS = [
           {"cosine": True},
           "sin_cos_accurate_cos.gappa"),
     Proof("sin_cos_accurate", "turns.gappa", ["turned_angle"]),
+    Proof("arctangent_accurate", "accurate_atan_near.gappa", ["accurate_atan_positive"],
+          {"near": True}),
+    Proof("arctangent_accurate", "accurate_atan_far.gappa", ["accurate_atan_positive"],
+          {"near": False}),
+    Proof("arctangent_accurate", "accurate_asin_near.gappa", ["accurate_asin_positive"],
+          {"near": True}),
+    Proof("arctangent_accurate", "accurate_asin_far.gappa", ["accurate_asin_positive"],
+          {"near": False}),
 ]

@@ -106,7 +106,7 @@ bool exact_inverse(double x, bool arcsine, double& result, Trace& trace) {
   const bool complemented = arcsine ? a > inverse_root_two : a > 1.0;
   const Fixed<n> fixed_a = fixed_from<n>(a);
   const Fixed<n> half_pi_n = half_pi_of<n>();
-  const ELEMENTARY_Estimate estimate = ELEMENTARY_Approximate(
+  const ELEMENTARY_Estimate estimate = ELEMENTARY_Quick(
       arcsine ? ELEMENTARY_Function::Asin : ELEMENTARY_Function::Atan, a);
   Fixed<n> y = fixed_from<n>(Pair{estimate.hi, estimate.lo});
   if (complemented) y = difference(half_pi_n, y);

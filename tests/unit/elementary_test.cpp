@@ -516,23 +516,20 @@ TEST(Elementary, HardToRoundArguments) {
       double result = 0.0;
       EXPECT_FALSE(ELEMENTARY_Decide(ELEMENTARY_Quick(f, x), result)) << "the quick level decides";
       const bool accurate = ELEMENTARY_Decide(ELEMENTARY_Approximate(f, x), result);
-      if (step == "reduced") {
-        EXPECT_TRUE(accurate) << "the accurate level leaves a sine or cosine 2^-20 ulp from "
-                                 "the middle";
-        EXPECT_TRUE(Agrees(f, x, result)) << "the accurate level";
-      } else {
-        EXPECT_FALSE(accurate) << "the accurate level decides";
-      }
+      // The accurate level, within 2^-99, decides every value 2^-20 ulp from
+      // the middle: the exact way's steps are checked by calling it alone.
+      EXPECT_TRUE(accurate) << "the accurate level leaves a value 2^-20 ulp from the middle";
+      EXPECT_TRUE(Agrees(f, x, result)) << "the accurate level";
       const ELEMENTARY_ExactWay way = ELEMENTARY_ExactTraced(f, x);
       EXPECT_TRUE(Agrees(f, x, way.result)) << "the exact way, traced";
       if (step == "newton") {
-        // Each step gains some 50 bits from the careful estimate's 66 or
-        // more: one or two decide, within six words.
+        // The exact way starts from the quick estimate; each step gains some
+        // 50 bits from its 66 or more: one decides, within six words.
         EXPECT_GE(way.newton_steps, 1) << "no Newton step";
         EXPECT_EQ(way.newton_steps, 1) << "the steps do not converge";
         EXPECT_EQ(way.words, 6) << way.newton_steps << " steps";
         // The step moves by the residual over the slope, in double: from the
-        // careful estimate's 70 bits or more it leaves the angle within
+        // quick estimate's 67 bits or more it leaves the angle within
         // about 2^-50 of its move, under 2^-120 of the angle (a wrong slope
         // would leave its own relative error of the move instead).
         EXPECT_LE(way.radius, 0x1p-115 * std::fabs(way.result)) << "the step gains too little";

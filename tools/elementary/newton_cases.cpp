@@ -1,8 +1,8 @@
-// Searches for arguments that take every step of the exact way: those
-// neither fast estimate decides and where the exact way then needs more
-// than its first look. For the arcsine and the arctangent that is a Newton
-// step from the careful estimate, on one side of the point where the
-// iteration changes its equation (1/sqrt(2) for the arcsine, 1 for the
+// Searches for arguments that take every step of the exact way: those the
+// quick estimate leaves and where the exact way then needs more than its
+// first look. For the arcsine and the arctangent that is a Newton step from
+// the quick estimate, where the exact way starts, on one side of the point
+// where the iteration changes its equation (1/sqrt(2) for the arcsine, 1 for the
 // arctangent); for the sine and cosine it is the reduction by the widened
 // window of 2/pi, beyond pi/4. Prints one line per case found,
 // "function argument distance steps", the distance of the value from the
@@ -15,7 +15,7 @@
 // [2^-27, 1], sines and cosines in (pi/4, 2^17]; "above" draws asin in
 // (1/sqrt(2), 1), atan in (1, 2^53], sines and cosines beyond 2^17. COUNT
 // is the number of arguments drawn. With LOW and HIGH, an arcsine's or
-// arctangent's argument is drawn where its careful table point lies far
+// arctangent's argument is drawn where its accurate table point lies far
 // from it, and kept only if its magnitude lies in [LOW, HIGH]: near the
 // point where the equation changes, a Newton step's slope matters most.
 #include <mpfr.h>
@@ -43,8 +43,8 @@ double scaled(std::mt19937_64& random, int low, int high) {
 }
 
 // A tangent t = (c + w) / (1 - c w) of atan c + atan w, with c = i/256 a
-// table point of the careful arctangent and |w| near its largest, 2^-9:
-// there the careful estimate's tail is largest, and least often decides
+// table point of the accurate arctangent and |w| near its largest, 2^-9:
+// there the accurate estimate's tail is largest, and least often decides
 // at the first look. t in [2^-9, 1].
 double tangent_far_from_table(std::mt19937_64& random) {
   const double c = static_cast<double>(1 + random() % 255) * 0x1p-8;
@@ -54,7 +54,7 @@ double tangent_far_from_table(std::mt19937_64& random) {
 
 constexpr double inverse_root_two = 0x1.6a09e667f3bcdp-1;
 
-// An arcsine's or arctangent's argument on the given side whose careful
+// An arcsine's or arctangent's argument on the given side whose accurate
 // table point lies far from it, with its magnitude in [low, high]; 0 when
 // the draw falls outside.
 double draw_far_from_table(ELEMENTARY_Function f, bool above, double low, double high,
@@ -163,7 +163,6 @@ int main(int argc, char** argv) {
     if (x == 0.0) continue;
     double result = 0.0;
     if (ELEMENTARY_Decide(ELEMENTARY_Quick(f, x), result)) continue;
-    if (ELEMENTARY_Decide(ELEMENTARY_Approximate(f, x), result)) continue;
     ++reached;
     const ELEMENTARY_ExactWay way = ELEMENTARY_ExactTraced(f, x);
     if (inverse ? way.newton_steps == 0 : !way.reduced) continue;
