@@ -225,7 +225,7 @@ def arctangent():
             Branch("a <= inverse_root_two", series("a", "asin_expansion", "") + [
                 Return(["main", "lower"]),
             ], None, ("near",)),
-            Let("y", "[[y: (1.0 - a) * 0.5 == (1 - a) / 2]]",
+            Let("y", "[[y: (1.0 - a) * 0.5 == (1 - a) * 0.5]]",
                 why="1 - a is exact (a >= 1/2), and so is its half."),
             Let("sh", "std::sqrt(y)", gappa="sh = rnd(S);",
                 why="s = sqrt(y) = sh + sl, the root corrected once from sh^2, exact."),

@@ -76,6 +76,9 @@ EDITS = {
     "smallest-rest-widened": ("sin_cos", set_constant("quick_smallest_rest", 2.0**-60, "sin_cos")),
     "third-step-part-dropped": ("sin_cos", replace(
         "turned", "t.rl", "r.lo - k * circle_step_parts[2]", "r.lo", "sin_cos")),
+    "sin-cos-product-unsplit": ("sin_cos", replace(
+        "quick_sum", "product_error", "(c.head * q.split_hi - product) + c.head * q.split_lo",
+        "c.head * t.rh - product", "sin_cos")),
     "atan-entry-shifted": ("atan", anywhere(
         "quick_atan_positive", "e", "(point)", "(point) + 1", "arctangent", every=True)),
     "atan-remainder-dropped": ("atan", anywhere(

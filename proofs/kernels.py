@@ -165,6 +165,16 @@ def sin_cos_cases(factor):
         return (min(heads), max(heads), max(abs(r[which][1]) for r in group),
                 exact.up(max(r[4][which - 1] for r in group)))
 
+    def head_grid(group):
+        """Gappa's facts that each head the group reads is a multiple of
+        2^e (e the least exponent of a head's last bit, read from the
+        entries themselves): where a head's range reaches 0, Gappa has
+        no other hold on the products' last bits."""
+        facts = ""
+        for which, name in ((1, "s_head"), (2, "c_head")):
+            facts += " /\\ @FIX(%s, %d)" % (name, min(last_bit(r[which][0]) for r in group))
+        return facts
+
     # The entries where the sine is 0: the value is about r, so r is taken
     # binade by binade down to the smallest rest, on either side of 0.
     for k, read_s, read_c, true_s, errors in reads:
@@ -182,30 +192,70 @@ def sin_cos_cases(factor):
                                    RH_LO=a, RH_HI=b, RL=rl,
                                    EPS_S=bound["sin_binade_%d%s" % (n, sign)],
                                    TC=exact.up(Fraction(hi) + Fraction(rl)),
-                                   TS=exact.up((Fraction(hi) + Fraction(rl)) ** 2 / 2)),
+                                   TS=exact.up((Fraction(hi) + Fraction(rl)) ** 2 / 2),
+                                   DICHOTOMY=binade_dichotomy("rh", a, b), GRID=head_grid([(k, read_s, read_c, true_s, errors)])),
                               {"K": {k}, "R": (a, b), "RL": rl}))
     # Every other entry, by its distance j from the nearest zero of the sine
     # in ranges of doubling width, and by quarter of the circle (where the
-    # signs of S and C stay the same).
+    # signs of S and C stay the same); the two entries whose cosine is 0
+    # apart, where the product C rh is 0. r by its sign: the code sends
+    # the kernel no |rh| below the smallest rest, and Gappa proves the
+    # marked exact operations binade by binade of rh (a dichotomy), since
+    # the ulp of a double is in proportion to it only within a binade.
     quarter = steps // 4
+    groups = [[r] for r in reads if r[3] != 0 and exact.sin_steps(r[0], steps)[1] == 0]
     for q in range(4):
         for j_lo, j_hi in doubling_groups(quarter):
-            group = [r for r in reads if r[3] != 0 and r[0] // quarter == q and
-                     j_lo <= min(r[0] % (2 * quarter), 2 * quarter - r[0] % (2 * quarter)) <= j_hi]
-            if not group:
-                continue
-            sh_lo, sh_hi, st, serr = extents(group, 1)
-            ch_lo, ch_hi, ct, cerr = extents(group, 2)
-            cases.append(("k from %d to %d" % (min(r[0] for r in group), max(r[0] for r in group)),
+            groups.append([r for r in reads if r[3] != 0 and r[0] // quarter == q and
+                           exact.sin_steps(r[0], steps)[1] != 0 and
+                           j_lo <= min(r[0] % (2 * quarter), 2 * quarter - r[0] % (2 * quarter))
+                           <= j_hi])
+    for group in groups:
+        if not group:
+            continue
+        sh_lo, sh_hi, st, serr = extents(group, 1)
+        ch_lo, ch_hi, ct, cerr = extents(group, 2)
+        for a, b in ((smallest, rmax), (-rmax, -smallest)):
+            cases.append(("k from %d to %d, r %s 0" % (min(r[0] for r in group),
+                                                        max(r[0] for r in group),
+                                                        ">" if a > 0 else "<"),
                           "sin_cos.gappa",
                           dict(common, SH_LO=sh_lo, SH_HI=sh_hi, ST=st, SERR=serr,
                                CH_LO=ch_lo, CH_HI=ch_hi, CT=ct, CERR=cerr,
-                               RH_LO=-rmax, RH_HI=rmax, RL=rl_general, EPS_S=bound["sin"],
+                               RH_LO=a, RH_HI=b, RL=rl_general, EPS_S=bound["sin"],
                                TC=exact.up(Fraction(rmax) + Fraction(rl_general)),
-                               TS=exact.up((Fraction(rmax) + Fraction(rl_general)) ** 2 / 2)),
-                          {"K": {r[0] for r in group}, "R": (-rmax, rmax), "RL": rl_general}))
+                               TS=exact.up((Fraction(rmax) + Fraction(rl_general)) ** 2 / 2),
+                               DICHOTOMY=binade_dichotomy("rh", a, b), GRID=head_grid(group)),
+                          {"K": {r[0] for r in group}, "R": (a, b), "RL": rl_general}))
     failures += sin_cos_coverage(kernel, cases[reductions:], steps, cases[:reductions])
+    # Each case's marked exact operations, proved apart: split binade by
+    # binade of rh, as the error bound need not be.
+    cases += [(c[0] + ", exact operations", "sin_cos_exact.gappa") + c[2:]
+              for c in cases[reductions:]]
     return claim, cases, failures
+
+
+def binade_dichotomy(name, lo, hi, halves=False):
+    """A Gappa dichotomy hint on name over [lo, hi] (one sign): a split at
+    each power of two inside it (none within one binade), so that Gappa
+    proves the marked exact operations binade by binade;
+    halves: at each 1.5 times a power of two as well (for a square's
+    error, whose ulp the square's binade sets)."""
+    points, p = [], 2.0**math.floor(math.log2(min(abs(lo), abs(hi))))
+    while p <= max(abs(lo), abs(hi)):
+        for q in (p, 1.5 * p) if halves else (p,):
+            if min(abs(lo), abs(hi)) < q < max(abs(lo), abs(hi)):
+                points.append(q if lo > 0 else -q)
+        p *= 2
+    if not points:
+        return ""
+    return "$ %s in (%s);" % (name, ", ".join(hex_of(p) for p in sorted(points)))
+
+
+# Where value's range is away from 0 but main's reaches below value's
+# binade (asin at 1/512: |slope h| a hair above value/2), Gappa splits h
+# until main's exactness is proved.
+MAIN_SPLIT = "main_error_op1 - (main - e_value_hi) $ h;"
 
 
 def first_gap(ranges, lo, hi):
@@ -351,6 +401,10 @@ def entry_ranges(rows):
         values = [r[k] for r in rows]
         lines.append("  /\\ E_%s in [%s, %s]" % (part.upper(), hex_of(min(values)),
                                                  hex_of(max(values))))
+    # Each value's and slope head's last bit, read from the rows: where a
+    # range reaches 0 nothing else gives Gappa the grid of the sums' bits.
+    lines.append("  /\\ @FIX(e_value_hi, %d) /\\ @FIX(e_slope_head, %d)" % (
+        min(last_bit(r[0]) for r in rows), min(last_bit(r[2]) for r in rows)))
     return "\n".join(lines)
 
 
@@ -391,7 +445,7 @@ def near_cases(cases, name, table, bound, claim, smallest, last, limit):
                       "%s_near.gappa" % name,
                       dict(CLAIM=claim, A_LO=low, A_HI=high, C_LO=0.0, C_HI=0.0, H_LO=low,
                            H_HI=high, HL=high * 2**-26, ENTRY=entry_ranges([table[0]]),
-                           EPS_P=bound["binade_%d" % j])))
+                           EPS_P=bound["binade_%d" % j], DICHOTOMY="")))
     for i_lo, i_hi in doubling_groups(last):
         cases.append(("%s near, c = %d/512 to %d/512" % (name, i_lo, i_hi),
                       "%s_near.gappa" % name,
@@ -399,7 +453,23 @@ def near_cases(cases, name, table, bound, claim, smallest, last, limit):
                            A_HI=min((i_hi + 0.5) * step, limit), C_LO=i_lo * step,
                            C_HI=i_hi * step, H_LO=-step / 2, H_HI=step / 2, HL=step / 2 * 2**-26,
                            ENTRY=entry_ranges(table[i_lo:i_hi + 1]),
-                           EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
+                           EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)),
+                           DICHOTOMY=MAIN_SPLIT)))
+
+
+def last_bit(x):
+    """The exponent of the last nonzero bit of the double x (0 for 0)."""
+    if x == 0:
+        return 0
+    n, d = Fraction(x).as_integer_ratio()
+    e = 0
+    while d > 1:
+        d //= 2
+        e -= 1
+    while n % 2 == 0:
+        n //= 2
+        e += 1
+    return e
 
 
 def has_bits(x, bits):
@@ -453,10 +523,17 @@ def expansion_coverage(name, cases, least, most, edges):
     domains = []
     for case in cases:
         v = case[2]
+        # The far cases give Gappa the range of the rounded quotient or root
+        # as well.
+        rounded = {"Q_LO": "q", "SH_LO": "sh"}
+        x = [(rounded[k], (v[k], v[k[:-3] + "_HI"])) for k in rounded if k in v]
         domains.append(case[:3] + ({"A": (v["A_LO"], v["A_HI"]), "C": (v["C_LO"], v["C_HI"]),
-                                    "H": (v["H_LO"], v["H_HI"]), "near": "near" in case[1]},))
+                                    "H": (v["H_LO"], v["H_HI"]), "near": "near" in case[1],
+                                    "X": x[0] if x else None},))
 
     def covers(a, domain, trace):
+        if domain["X"] and not domain["X"][1][0] <= trace[domain["X"][0]] <= domain["X"][1][1]:
+            return False
         return domain["A"][0] <= a <= domain["A"][1] and \
             domain["C"][0] <= trace["c"] <= domain["C"][1] and \
             domain["H"][0] <= trace["h"] <= domain["H"][1] and domain["near"] == trace["side near"]
@@ -496,8 +573,14 @@ def asin_cases(factor, source=SOURCE):
                            S_HI=exact.up(most), C_LO=i_lo * step, C_HI=i_hi * step, H_LO=h_lo,
                            H_HI=h_hi, HL=max(abs(h_lo), abs(h_hi)) * 2**-26,
                            SL=exact.up(most * Fraction(2)**-26), ENTRY=entry_ranges(rows), TQ=tq(rows),
-                           EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
-    far("asin far, c = 0", 2.0**-27, step / 2, 0, 0, 2.0**-27, step / 2)
+                           EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)),
+                           SH_LO=s_lo, SH_HI=s_hi,
+                           DICHOTOMY=binade_dichotomy("sh", s_lo, s_hi, True) +
+                           ("" if i_lo == 0 else "\n" + MAIN_SPLIT))))
+    # The point 0, where h is sh itself, binade by binade of sh.
+    for j in range(10, 27):
+        far("asin far, c = 0, sh in [2^-%d, 2^-%d]" % (j + 1, j), 2.0**-(j + 1), 2.0**-j, 0, 0,
+            2.0**-(j + 1), 2.0**-j)
     # The largest root: sqrt((1 - a)/2) for a at 1/sqrt(2) rounded, rounded up.
     highest = exact.sqrt_up((1 - Fraction(root_two)) / 2)
     for i_lo, i_hi in doubling_groups(far_last):
@@ -541,8 +624,14 @@ def atan_cases(factor, source=SOURCE):
                            C_LO=i_lo * step, C_HI=i_hi * step, H_LO=h_lo, H_HI=h_hi,
                            HL=max(abs(h_lo), abs(h_hi)) * 2**-26, ENTRY=entry_ranges(rows),
                            TQ=tq(rows),
-                           EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)))))
-    far("atan far, c = 0", 2.0**-53, step / 2, 0, 0, 2.0**-53, step / 2)
+                           EPS_P=max(bound["point_%d" % i] for i in range(i_lo, i_hi + 1)),
+                           Q_LO=q_lo, Q_HI=q_hi,
+                           DICHOTOMY=binade_dichotomy("q", q_lo, q_hi)
+                           if i_lo == 0 else MAIN_SPLIT)))
+    # The point 0, where h is q itself, binade by binade of q.
+    for j in range(10, 53):
+        far("atan far, c = 0, q in [2^-%d, 2^-%d]" % (j + 1, j), 2.0**-(j + 1), 2.0**-j, 0, 0,
+            2.0**-(j + 1), 2.0**-j)
     for i_lo, i_hi in doubling_groups(last):
         far("atan far, c = %d/512 to %d/512" % (i_lo, i_hi), (i_lo - 0.5) * step,
             min((i_hi + 0.5) * step, 1.0), i_lo, i_hi, -step / 2, step / 2)

@@ -76,6 +76,7 @@ class Proof:
                      "# to be proved exact: the rounded result equals the exact one.\n")
             code += "\n".join(lines)
             template = template.replace("@CLAIMS@", "".join(g + " /\\ " for g in goals))
+            template = template.replace("@CLAIMS_ALONE@", " /\\ ".join(goals))
         template = template.replace("@CLAIMS@", "")  # where none is proved
         head = ("# Written by proofs/generate.py from proofs/templates/%s and the\n"
                 "# description in proofs/descriptions.py: edit those, not this file.\n"
@@ -97,14 +98,17 @@ ACCURATE_CLAIMS = ("d",)
 PROOFS = [
     Proof("sin_cos", "reduction.gappa", ["turned"], claims=("y", "k_p1")),
     Proof("sin_cos", "sin_cos.gappa", ["tails", "quick_value"]),
+    Proof("sin_cos", "sin_cos_exact.gappa", ["tails", "quick_value"],
+          claims=("product_error", "main_error")),
     Proof("arctangent", "expansion_near.gappa", ["quick_atan_positive"], {"near": True},
-          "atan_near.gappa", claims=("h", "product_error")),
+          "atan_near.gappa", claims=("h", "product_error", "main_error")),
     Proof("arctangent", "atan_far.gappa", ["quick_atan_positive"], {"near": False},
-          claims=("one_minus_p", "far_error")),
+          claims=("one_minus_p", "h", "product_error", "main_error", "far_error")),
     Proof("arctangent", "expansion_near.gappa", ["quick_asin_positive"], {"near": True},
-          "asin_near.gappa", claims=("h", "product_error")),
+          "asin_near.gappa", claims=("h", "product_error", "main_error")),
     Proof("arctangent", "asin_far.gappa", ["quick_asin_positive"], {"near": False},
-          claims=("y", "twice_sh", "twice", "far_error", "product_error")),
+          claims=("y", "root_error", "root_rest", "twice_sh", "h", "product_error", "main_error",
+                  "twice", "far_error")),
     Proof("sin_cos_accurate", "sin_cos_accurate.gappa", ["accurate_parts", "accurate_value"],
           {"cosine": False},
           "sin_cos_accurate_sin.gappa", claims=ACCURATE_CLAIMS),

@@ -3,6 +3,7 @@ template, running Gappa and Sollya."""
 
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 
@@ -39,13 +40,20 @@ def fill(template, values):
 # splitting for minutes.
 OPTIONS = {"gappa": ["-Eno-auto-dichotomy"]}
 
+# Gappa's search takes its steps in an order that depends on the addresses
+# its objects get, so that with address randomisation a proof can pass on
+# one run and fail on the next. Run without it, a proof passes or fails
+# every time.
+FIXED_ADDRESSES = ["setarch", "-R"] if shutil.which("setarch") else []
+
 
 def run(program, text, suffix, timeout=120):
     with tempfile.NamedTemporaryFile("w", suffix=suffix, delete=False) as script:
         script.write(text)
     try:
         try:
-            done = subprocess.run([program] + OPTIONS.get(program, []) + [script.name],
+            done = subprocess.run((FIXED_ADDRESSES if program == "gappa" else []) + [program] +
+                                  OPTIONS.get(program, []) + [script.name],
                                   capture_output=True, text=True,
                                   timeout=timeout)
         except subprocess.TimeoutExpired:
