@@ -177,6 +177,15 @@ def sin_cos_cases(factor):
 
     # The entries where the sine is 0: the value is about r, so r is taken
     # binade by binade down to the smallest rest, on either side of 0.
+    # The bound on rl each such case takes, proved from the reduction for
+    # every x below the limit whose rh lies in the binade.
+    rests = []
+    for lo, hi in binades:
+        rl = 2**-53 * hi + 2**-68
+        for a, b in ((lo, hi), (-hi, -lo)):
+            rests.append(("reduction, rl for rh in [%s, %s]" % (hex_of(a), hex_of(b)),
+                          "reduction_rest.gappa",
+                          dict(X_LO=-limit, X_HI=limit, RH_LO=a, RH_HI=b, RL=rl), {}))
     for k, read_s, read_c, true_s, errors in reads:
         if true_s != 0:
             continue
@@ -232,6 +241,7 @@ def sin_cos_cases(factor):
     # binade of rh, as the error bound need not be.
     cases += [(c[0] + ", exact operations", "sin_cos_exact.gappa") + c[2:]
               for c in cases[reductions:]]
+    cases += rests
     return claim, cases, failures
 
 
@@ -509,6 +519,14 @@ def expansion_kernel(factor, name, points):
         if not has_bits(row[2], 26):
             return claim, v, table, ["the slope's head at the point %d has more than 26 bits: "
                                      "%s" % (i, hex_of(row[2]))]
+    # pi/2 as the code's two parts, and how far they lie from it, in exact
+    # rationals (pi to 2^-280).
+    v["HALF_PI"] = {"HALF_PI_HI": v["half_pi.hi"], "HALF_PI_LO": v["half_pi.lo"],
+                    "HALF_PI_ERR": exact.up(abs(exact.pi() / 2 - Fraction(v["half_pi.hi"]) -
+                                                Fraction(v["half_pi.lo"])) + exact.SLACK)}
+    if v["HALF_PI"]["HALF_PI_ERR"] > 2.0**-106:
+        return claim, v, table, ["pi/2's two parts lie %s from it" % hex_of(
+            v["HALF_PI"]["HALF_PI_ERR"])]
     if v["expansion_step"] != 2.0**-9:
         return claim, v, table, ["the expansion step is %s, the proofs take 2^-9" % (
             hex_of(v["expansion_step"]))]
@@ -569,7 +587,7 @@ def asin_cases(factor, source=SOURCE):
         a_lo = max(exact.down(1 - 2 * most ** 2), root_two)
         a_hi = min(exact.up(1 - 2 * least ** 2), 1 - 2**-53)
         cases.append((name, "asin_far.gappa",
-                      dict(CLAIM=claim, A_LO=a_lo, A_HI=a_hi, S_LO=exact.down(least),
+                      dict(v["HALF_PI"], CLAIM=claim, A_LO=a_lo, A_HI=a_hi, S_LO=exact.down(least),
                            S_HI=exact.up(most), C_LO=i_lo * step, C_HI=i_hi * step, H_LO=h_lo,
                            H_HI=h_hi, HL=max(abs(h_lo), abs(h_hi)) * 2**-26,
                            SL=exact.up(most * Fraction(2)**-26), ENTRY=entry_ranges(rows), TQ=tq(rows),
@@ -619,7 +637,7 @@ def atan_cases(factor, source=SOURCE):
         most = Fraction(q_hi) + (Fraction(math.nextafter(q_hi, math.inf)) - Fraction(q_hi)) / 2
         least = Fraction(q_lo) - (Fraction(q_lo) - Fraction(math.nextafter(q_lo, 0.0))) / 2
         cases.append((name, "atan_far.gappa",
-                      dict(CLAIM=claim, A_LO=max(exact.down(1 / most), 1.0),
+                      dict(v["HALF_PI"], CLAIM=claim, A_LO=max(exact.down(1 / most), 1.0),
                            A_HI=min(exact.up(1 / least), 2.0**53),
                            C_LO=i_lo * step, C_HI=i_hi * step, H_LO=h_lo, H_HI=h_hi,
                            HL=max(abs(h_lo), abs(h_hi)) * 2**-26, ENTRY=entry_ranges(rows),

@@ -97,6 +97,7 @@ ACCURATE_CLAIMS = ("d",)
 
 PROOFS = [
     Proof("sin_cos", "reduction.gappa", ["turned"], claims=("y", "k_p1")),
+    Proof("sin_cos", "reduction_rest.gappa", ["turned"]),
     Proof("sin_cos", "sin_cos.gappa", ["tails", "quick_value"]),
     Proof("sin_cos", "sin_cos_exact.gappa", ["tails", "quick_value"],
           claims=("product_error", "main_error")),
