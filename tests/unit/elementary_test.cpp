@@ -363,6 +363,9 @@ TEST(Elementary, ExactWayRoundsHalvesByTheBitsBelowThem) {
       {"1/2 + 2^-54, a tie", {0, (std::uint64_t{1} << 63) | (std::uint64_t{1} << 10), 0}, 0.5},
       {"just above 1/2 + 2^-54", {0, (std::uint64_t{1} << 63) | (std::uint64_t{1} << 10), 1},
        0.5 + 0x1p-53},
+      // A value in the last word alone: no word after it to read.
+      {"2^-65, in the last word", {0, 0, std::uint64_t{1} << 63}, 0x1p-65},
+      {"3 units of the last word", {0, 0, 3}, 0x1.8p-127},
   };
   for (const Case& c : cases) {
     const elementary::Fixed<3> value{{c.w[0], c.w[1], c.w[2]}};
@@ -541,6 +544,7 @@ TEST(Elementary, HardToRoundArguments) {
         EXPECT_EQ(step, "reduced");
         EXPECT_TRUE(way.reduced) << "not reduced by the widened window";
         EXPECT_EQ(way.newton_steps, 0) << "a sine or cosine takes no Newton step";
+        EXPECT_EQ(way.radius, 0.0) << "a sine or cosine has no Newton radius";
         EXPECT_EQ(way.words, 6);
       }
     }
