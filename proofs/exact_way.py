@@ -21,7 +21,8 @@ an exact integer algorithm or tested elsewhere:
   P3. Payne and Hanek's window of n + 1 words leaves out less than 2^-73 u
       of |f| and no double has |f| below 2^-61.54 (proofs/payne_hanek.py).
   P4. The start of Newton's method, ELEMENTARY_Quick's estimate, lies
-      within 2^-60 of the angle, relative (its bound is far tighter).
+      within 2^-60 of the angle, relative (its bound, 2^-66, is proved by
+      the quick kernels' proofs).
 
 Proved, each inequality checked in exact rationals:
   0. The arguments settle() leaves to the public functions round to the
