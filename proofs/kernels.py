@@ -65,6 +65,7 @@ def sin_cos_cases(factor):
         failures.append("the circle table has %d entries, the code reads %d" % (
             len(circle), v["circle_entries"]))
         return claim, [], failures
+    failures += split_premise()
     # The proofs take each head as a float of 26 bits: checked so.
     failures += ["the circle's head %d has more than 26 bits: %s" % (k, hex_of(e[0]))
                  for k, e in enumerate(circle) if not has_bits(e[0], 26)][:8]
@@ -482,6 +483,42 @@ def last_bit(x):
     return e
 
 
+def split_premise(samples=20000):
+    """The premise of Dekker's theorem on Veltkamp's split, which the proofs
+    take as given (a split's head is its argument rounded to nearest on 26
+    bits, the rest exact): the code's split multiplies by 2^27 + 1, 27 being
+    half of 53 bits rounded up. Checked beside it, on the split run as the
+    code runs it in doubles: that the head is the rounding to nearest, ties
+    to even, as Gappa takes it, on every kind of tie and on random
+    arguments, and that head + rest is the argument."""
+    text = open(os.path.join(SOURCE, "src/elementary/double_double.h")).read()
+    found = re.search(r"inline Pair split\(double a\) \{[^}]*?const double c = ([\d.]+) \* a;(?: *//[^\n]*)?\s*"
+                      r"const double hi = c - \(c - a\);\s*return \{hi, a - hi\};", text)
+    if not found:
+        return ["split in double_double.h is not Veltkamp's as the proofs take it"]
+    factor = float(found.group(1))
+    if factor != 2.0**27 + 1:
+        return ["split in double_double.h multiplies by %s, not 2^27 + 1: its head would not "
+                "have 26 bits" % found.group(1)]
+
+    def rounded(a):  # a rounded to nearest on 26 bits, ties to even
+        m, e = math.frexp(a)
+        return math.ldexp(round(m * 2**26), e - 26)
+
+    rng = random.Random(27)
+    points = []
+    for _ in range(samples):
+        tie = math.ldexp(2 * rng.randrange(2**25, 2**26) + 1, rng.randrange(-90, 0))
+        points += [tie, -tie, rng.uniform(-1, 1) * 2.0**rng.randrange(-70, 0)]
+    for a in points:
+        c = factor * a
+        hi = c - (c - a)
+        if hi != rounded(a) or Fraction(hi) + Fraction(a - hi) != Fraction(a):
+            return ["Veltkamp's split of %s gives %s, not its rounding to 26 bits" % (
+                a.hex(), hi.hex())]
+    return []
+
+
 def has_bits(x, bits):
     """Whether the double x has at most bits significant bits."""
     m, _ = math.frexp(abs(x))
@@ -493,6 +530,9 @@ def expansion_kernel(factor, name, points):
     v = kernel.values
     claim = v["quick_%s_bound" % name] / 2 * factor
     table = expansion_table("%s_expansion" % name)
+    premise = split_premise()
+    if premise:
+        return claim, v, table, premise
     if len(table) != v[points]:
         return claim, v, table, ["the expansion table has %d entries, the code reads %d" % (
             len(table), v[points])]
