@@ -73,7 +73,7 @@ using elementary::signed_as;
 
 namespace {
 
-[[gnu::noinline]] double careful_asin(double x) {
+[[gnu::noinline]] double accurate_asin(double x) {
   const double a = magnitude(x);
   if (a != a) return x + x;
   if (a > 1.0) return not_a_number;
@@ -82,7 +82,7 @@ namespace {
   return decided(asin_estimate(x), ELEMENTARY_Function::Asin, x);
 }
 
-[[gnu::noinline]] double careful_atan(double x) {
+[[gnu::noinline]] double accurate_atan(double x) {
   const double a = magnitude(x);
   if (a != a) return x + x;
   // Beyond 2^53, pi/2 - atan a < 2^-53 and half_pi.hi lies 6.1e-17 below
@@ -100,7 +100,7 @@ double ELEMENTARY_Asin(double x) {
     double result;
     if (quick_decides(quick_asin_positive(a), quick_asin_bound, x, result)) return result;
   }
-  return careful_asin(x);
+  return accurate_asin(x);
 }
 
 double ELEMENTARY_Atan(double x) {
@@ -109,5 +109,5 @@ double ELEMENTARY_Atan(double x) {
     double result;
     if (quick_decides(quick_atan_positive(a), quick_atan_bound, x, result)) return result;
   }
-  return careful_atan(x);
+  return accurate_atan(x);
 }

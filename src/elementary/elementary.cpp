@@ -10,13 +10,10 @@
 //   that double is the correctly rounded result. This fails for about one
 //   argument in 2,000 to 5,000, and sines and cosines beyond 256 do not
 //   reach it.
-// - The next estimate does the same in double-double arithmetic: for the
-//   sine and cosine the accurate one, to 2^-100 of the value, proved by
-//   Gappa like the quick one (proofs/), which leaves to the exact way only
-//   values within about 2^-46 ulp of the middle between two doubles; for
-//   the arcsine and arctangent the careful one, with the bounds derived at
-//   each kernel (kept with a margin of at least two), which fails for about
-//   one argument in ten thousand.
+// - The next estimate, the accurate one, does the same in double-double
+//   arithmetic, to 2^-100 of the value, proved by Gappa like the quick one
+//   (proofs/): it leaves to the exact way only values within about 2^-46
+//   ulp of the middle between two doubles.
 // - The exact way works in fixed point: unsigned integers of n 64-bit words,
 //   one for the whole part and n - 1 for the fraction, with error bounds of
 //   a few thousand units of the last word. At n = 6 (320 bits of fraction)

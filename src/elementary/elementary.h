@@ -32,10 +32,9 @@ double ELEMENTARY_Atan(double x);
 
 // The three levels of a result, for the tests and the benchmarks. A quick
 // estimate in plain double with a proven bound decides almost every result;
-// a second estimate in double-double arithmetic (the accurate sine and
-// cosine, the careful arcsine and arctangent) decides nearly all of the
-// rest; the exact way, in fixed point of several hundred bits, decides what
-// is left. Each gives the correctly rounded result whenever it decides.
+// a second, accurate estimate in double-double arithmetic decides nearly
+// all of the rest; the exact way, in fixed point of several hundred bits,
+// decides what is left. Each gives the correctly rounded result whenever it decides.
 
 enum class ELEMENTARY_Function { Sin, Cos, Asin, Atan };
 

@@ -13,8 +13,8 @@ ELEMENTARY_Estimate quick_sin_cos_estimate(double x, bool cosine);
 ELEMENTARY_Estimate quick_atan_estimate(double x);
 ELEMENTARY_Estimate quick_asin_estimate(double x);
 
-/// The accurate sine and cosine and the careful arcsine and arctangent, for
-/// the arguments of ELEMENTARY_Approximate.
+/// The accurate sine, cosine, arcsine and arctangent, for the arguments of
+/// ELEMENTARY_Approximate.
 ELEMENTARY_Estimate sin_cos_estimate(double x, bool cosine);
 ELEMENTARY_Estimate atan_estimate(double x);
 ELEMENTARY_Estimate asin_estimate(double x);
