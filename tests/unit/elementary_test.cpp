@@ -304,7 +304,7 @@ TEST(Elementary, AgreesWithMpfrAtTheEdgesOfEachWay) {
 // longer exact and the fast way is off by an ulp: the doubles on both sides
 // of each function's half way, directly and (sine, cosine) after the
 // reduction by pi/2. The quick level decides nearly all of them, so the
-// careful one, whose table has that point, is held to its bound there too.
+// accurate one, whose table has that point, is held to its bound there too.
 TEST(Elementary, AgreesWithMpfrAtTheFirstTablePointsHalfWay) {
   struct Case {
     Function f;
@@ -334,10 +334,10 @@ TEST(Elementary, AgreesWithMpfrAtTheFirstTablePointsHalfWay) {
         const auto verdict = Agrees(c.f, x, REFERENCE_Ours(c.f, x));
         if (!verdict) ++wrong;
         EXPECT_TRUE(verdict);
-        const ELEMENTARY_Estimate careful = ELEMENTARY_Approximate(c.f, x);
-        const double error = REFERENCE_EstimateError(c.f, x, careful);
-        if (!(error <= 0.5 * careful.bound)) ++wrong;
-        EXPECT_LE(error, 0.5 * careful.bound) << "the careful estimate at " << REFERENCE_Hex(x);
+        const ELEMENTARY_Estimate accurate = ELEMENTARY_Approximate(c.f, x);
+        const double error = REFERENCE_EstimateError(c.f, x, accurate);
+        if (!(error <= 0.5 * accurate.bound)) ++wrong;
+        EXPECT_LE(error, 0.5 * accurate.bound) << "the accurate estimate at " << REFERENCE_Hex(x);
       }
     }
   }
@@ -569,7 +569,7 @@ struct Level {
   ELEMENTARY_Estimate (*estimate)(ELEMENTARY_Function, double);
 };
 constexpr Level estimates[] = {{"quick", ELEMENTARY_Quick},
-                               {"careful", ELEMENTARY_Approximate}};
+                               {"accurate", ELEMENTARY_Approximate}};
 
 class EachFunction : public ::testing::TestWithParam<Function> {};
 
