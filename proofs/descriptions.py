@@ -454,7 +454,7 @@ def accurate_inverse():
         ], comment=(
             "atan(y/x) for 0 <= y <= x (y a hair beyond at most), y and x in\n"
             "double-double, ratio their quotient rounded, as hi + lo with lo under\n"
-            "2^-50 of hi: from the point c = i/256 of the table nearest the ratio,\n"
+            "2^-48 of hi: from the point c = i/256 of the table nearest the ratio,\n"
             "atan(y/x) = atan c + atan w, w = (y - c x)/(x + c y)."),
             results=("v_hi", "v_lo")),
         Function("accurate_atan_positive",

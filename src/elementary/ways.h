@@ -24,10 +24,12 @@ ELEMENTARY_Estimate asin_estimate(double x);
 inline bool decides(const ELEMENTARY_Estimate& estimate, double& result) {
   // The bound (of either sign: a negative one swaps low and high, and the
   // test is the same) is at least twice the proven error, and lo is small beside
-  // hi (under 2^-14 of it, a goal of the quick kernels' proofs), so the
-  // rounding of lo -/+ bound, at most 2^-53 of their sum, stays within the
-  // other half of the bound: it cannot narrow the interval to less than the
-  // proven one.
+  // hi, so the rounding of lo -/+ bound, at most 2^-53 of their sum, stays
+  // within the other half of the bound: it cannot narrow the interval to less
+  // than the proven one. That needs |lo| under 2^-14 |hi| for the quick
+  // kernels' bounds of 2^-66 and 2^-65 (a goal of their proofs), and under
+  // 2^-48 |hi| for a bound of 2^-99 (a goal of the accurate arctangent's and
+  // arcsine's).
   const double low = estimate.hi + (estimate.lo - estimate.bound);
   const double high = estimate.hi + (estimate.lo + estimate.bound);
   result = low;
