@@ -66,6 +66,28 @@ def anywhere(function, name, old, new, kernel_name, every=False):
     return only(kernel_name, change)
 
 
+# Edits to the code the descriptions do not write (double_double.h), by
+# file: kernels.py reads each file through them.
+SOURCE_EDITS = {}
+
+
+def in_source(path, old, new):
+    """An edit of the code itself, of a file no description writes."""
+    def edit(kernel):
+        SOURCE_EDITS[path] = (old, new)
+    return edit
+
+
+def source_text(path, text):
+    """The text of path as the edits leave it."""
+    if path in SOURCE_EDITS:
+        old, new = SOURCE_EDITS[path]
+        if old not in text:
+            raise LookupError("%s holds no %r" % (path, old))
+        text = text.replace(old, new)
+    return text
+
+
 # name: (the proof that must fail, the edit)
 EDITS = {
     "cosine-tail-term-dropped": ("sin_cos", replace(
@@ -79,6 +101,12 @@ EDITS = {
     "sin-cos-product-unsplit": ("sin_cos", replace(
         "quick_sum", "product_error", "(c.head * q.split_hi - product) + c.head * q.split_lo",
         "c.head * t.rh - product", "sin_cos")),
+    "split-factor-halved": ("sin_cos", in_source(
+        "src/elementary/double_double.h", "134217729.0 * a", "67108865.0 * a")),
+    "asin-root-square-unsplit": ("asin", anywhere(
+        "quick_asin_positive", "root_error",
+        "((ss.hi * ss.hi - root_square) + 2.0 * ss.hi * ss.lo) + ss.lo * ss.lo",
+        "sh * sh - root_square", "arctangent")),
     "atan-entry-shifted": ("atan", anywhere(
         "quick_atan_positive", "e", "(point)", "(point) + 1", "arctangent", every=True)),
     "atan-remainder-dropped": ("atan", anywhere(

@@ -491,7 +491,9 @@ def split_premise(samples=20000):
     code runs it in doubles: that the head is the rounding to nearest, ties
     to even, as Gappa takes it, on every kind of tie and on random
     arguments, and that head + rest is the argument."""
-    text = open(os.path.join(SOURCE, "src/elementary/double_double.h")).read()
+    from edits import source_text
+    path = "src/elementary/double_double.h"
+    text = source_text(path, open(os.path.join(SOURCE, path)).read())
     found = re.search(r"inline Pair split\(double a\) \{[^}]*?const double c = ([\d.]+) \* a;(?: *//[^\n]*)?\s*"
                       r"const double hi = c - \(c - a\);\s*return \{hi, a - hi\};", text)
     if not found:
