@@ -756,7 +756,8 @@ def sin_cos_accurate_cases(factor):
     # 0 <= r <= pi/4 a hair beyond), and the kernel the rest.
     whole = Fraction(v["accurate_sin_cos_bound"]) / 2 * Fraction(factor)
     reduction = Fraction(turns_claim())
-    claim = exact.down((whole - Fraction(112, 100) * reduction) / (1 + reduction))
+    claim = exact.down((whole - Fraction(112, 100) * reduction) /
+                       (1 + Fraction(112, 100) * reduction))
     if claim <= 0:
         return float(whole), [], ["the reduction's share leaves the kernel nothing"]
     steps = v["sin_cos_steps"]
