@@ -378,7 +378,8 @@ def sin_cos_accurate():
             Return(["sum.hi", "sum.lo + (bc_low + ds_low)"]),
         ], comment=(
             "sin r, or with cosine cos r, from their parts, as hi + lo with lo not\n"
-            "renormalised (|lo| < 2^-14 |hi|)."), results=("v_hi", "v_lo")),
+            "renormalised (|lo| < 2^-48 |hi|, as the rounding test needs for this bound)."),
+            results=("v_hi", "v_lo")),
     ], table_values())
     kernel.level, kernel.output = "accurate", "src/elementary/sin_cos_accurate.inc"
     return edited(kernel)
