@@ -65,7 +65,7 @@ def sin_cos():
         Constant("quick_smallest_rest", h("0x1p-40"), comment=(
             "Where r would be below 2^-40 the reduction's absolute error (2^-114,\n"
             "proofs/reduction.gappa) could be too large a part of a sine or cosine\n"
-            "near 0: those few arguments go to the careful estimate.")),
+            "near 0: those few arguments go to the accurate estimate.")),
         Cpp("// x = k pi/512 + rh + rl.\n"
             "struct Turned {\n"
             "  double rh;\n"
