@@ -246,6 +246,8 @@ class GappaWriter:
         self.kernel, self.sides = kernel, sides
         self.lines, self.claims, self.entries = [], [], []
         self.aliases = {}  # C++ array aliases (s -> sin_tail_coefficients)
+        self.products = {}  # the head of each exact product: its two factors
+        self.premises = []  # each fast two-sum's operands (name, a, b)
 
     def name(self, text):
         if text in self.aliases:
@@ -307,9 +309,11 @@ class GappaWriter:
                 self.lines.append("%s_hi rnd= %s + %s;" % (n, args[0], args[1]))
                 self.lines.append("%s_lo = %s + %s - %s_hi;" % (n, args[0], args[1], n))
                 if s.fn == "fast_two_sum":
+                    self.premises.append((n, args[0], args[1]))
                     self.claims.append((n + "_lo", "%s - (%s_hi - %s)" % (args[1], n, args[0]),
                                         "%s + %s - %s_hi" % (args[0], args[1], n)))
             elif s.fn == "two_product":
+                self.products[n + "_hi"] = (args[0], args[1])
                 self.lines.append("%s_hi rnd= %s * %s;" % (n, args[0], args[1]))
                 self.lines.append("%s_lo = %s * %s - %s_hi;" % (n, args[0], args[1], n))
             elif s.fn == "split":
@@ -370,3 +374,31 @@ def gappa_code(kernel, functions, sides=None):
         fn = kernel.functions[f]
         writer.body(fn.body, fn.results)
     return "\n".join(writer.lines), writer.claims, writer.entries
+
+
+def fast_sum_premises(kernel, functions, sides=None, zero=()):
+    """For each fast two-sum(a, b) on the path, a Gappa goal that gives its
+    premise, |b| <= |a| (or a = 0, for the names in zero): |b| <= |a| for a
+    constant a; |c| <= 1 when b is the head of a rounded product a c (the
+    rounding keeps |b| <= |a|, a being a double); b / a in [-1, 1] otherwise."""
+    writer = GappaWriter(kernel, sides or {})
+    for f in functions:
+        fn = kernel.functions[f]
+        writer.body(fn.body, fn.results)
+    constants = dict(re.findall(r"^(\w+) = (-?(?:0x[\w.+-]+|[\d.]+));$",
+                                "\n".join(writer.lines), re.M))
+    constants.update(re.findall(r"^(\w+) rnd= (-?(?:0x[\w.+-]+|[\d.]+));$",
+                                "\n".join(writer.lines), re.M))
+    goals = []
+    for n, a, b in writer.premises:
+        value = constants.get(a, a)
+        if re.fullmatch(r"-?(0x[\w.+-]+|[\d.]+)", value):
+            goals.append("|%s| <= %s" % (b, value.lstrip("-")))
+        elif a in zero:
+            goals.append("%s in [0, 0]" % a)
+        elif b in writer.products and a in writer.products[b]:
+            f = writer.products[b]
+            goals.append("|%s| <= 1" % (f[1] if f[0] == a else f[0]))
+        else:
+            goals.append("%s / %s in [-1, 1]" % (b, a))
+    return goals

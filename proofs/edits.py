@@ -66,6 +66,15 @@ def anywhere(function, name, old, new, kernel_name, every=False):
     return only(kernel_name, change)
 
 
+def swap_arguments(function, name, kernel_name):
+    """The two operands of the transform name swapped: for a fast two-sum,
+    the smaller first, which its premise must catch."""
+    def change(kernel):
+        s = statement(kernel, function, name)
+        s.args = list(reversed(s.args))
+    return only(kernel_name, change)
+
+
 # Edits to the code the descriptions do not write (double_double.h), by
 # file: kernels.py reads each file through them.
 SOURCE_EDITS = {}
@@ -125,6 +134,8 @@ EDITS = {
         "accurate_value", "base", "i", "i + 1", "sin_cos_accurate")),
     "accurate-point-spacing-widened": ("sin_cos_accurate", replace(
         "accurate_parts", "i", "rh * 256.0", "rh * 128.0", "sin_cos_accurate")),
+    "accurate-sine-sum-swapped": ("sin_cos_accurate", swap_arguments(
+        "accurate_parts", "sin_t", "sin_cos_accurate")),
     "turned-angle-low-product-dropped": ("turns", replace(
         "turned_angle", "low", " + lo * half_pi.hi", "", "sin_cos_accurate")),
     "accurate-atan-entry-shifted": ("accurate_atan", replace(

@@ -6,7 +6,7 @@ import ast
 import os
 import re
 
-from describe import gappa_code
+from describe import fast_sum_premises, gappa_code
 
 HEX = re.compile(r"-?0x[0-9a-f.]+p-?\d+")
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -53,12 +53,15 @@ def exact_operations(claims):
 
 
 class Proof:
-    def __init__(self, kernel, template, functions, sides=None, output=None, claims=()):
+    def __init__(self, kernel, template, functions, sides=None, output=None, claims=(),
+                 premises=False, zero=()):
         """claims: the code's marked exact expressions this proof proves
         exact, operation by operation, as goals of its own (the template's
-        @CLAIMS@); the others are taken as given here."""
+        @CLAIMS@); the others are taken as given here. premises: each fast
+        two-sum's premise is a goal too (describe.fast_sum_premises; zero
+        names the first operands that are 0 on this proof's path)."""
         self.kernel, self.template, self.functions = kernel, template, functions
-        self.claims = claims
+        self.claims, self.premises, self.zero = claims, premises, zero
         self.sides, self.marker = sides or {}, "@CODE@"
         self.output = output or template
         self.path = "proofs/" + self.output
@@ -70,6 +73,10 @@ class Proof:
         template = open(os.path.join(HERE, "templates", self.template)).read()
         code, claims, _ = self.code(kernel)
         hints = []
+        if self.premises:
+            premises = fast_sum_premises(kernel, self.functions, self.sides, self.zero)
+            template = template.replace("@CLAIMS@", "".join(g + " /\\ " for g in premises)
+                                        + "@CLAIMS@")
         if self.claims:
             lines, goals, hints = exact_operations([c for c in claims if c[0] in self.claims])
             code += ("\n# Each operation of each marked exact expression as the code rounds it,\n"
@@ -92,7 +99,8 @@ class Proof:
 # Sterbenz's lemma) for the sine beyond its first point. Gappa proves
 # neither the second operation of any fast two-sum (the sine's and
 # cosine's, and the reduction's) nor r - i/256 at the cosine's first points
-# (a difference with 0 it does not see as exact): those are taken as given.
+# (a difference with 0 it does not see as exact): for the fast two-sums,
+# their premise is a goal instead (premises=True), from which they are exact.
 ACCURATE_CLAIMS = ("d",)
 
 PROOFS = [
@@ -112,13 +120,13 @@ PROOFS = [
                   "twice", "far_error")),
     Proof("sin_cos_accurate", "sin_cos_accurate.gappa", ["accurate_parts", "accurate_value"],
           {"cosine": False},
-          "sin_cos_accurate_sin.gappa", claims=ACCURATE_CLAIMS),
+          "sin_cos_accurate_sin.gappa", claims=ACCURATE_CLAIMS, premises=True),
     Proof("sin_cos_accurate", "sin_cos_accurate.gappa", ["accurate_parts", "accurate_value"],
-          {"cosine": False}, "sin_cos_accurate_sin0.gappa"),
+          {"cosine": False}, "sin_cos_accurate_sin0.gappa", premises=True, zero=("bc_hi",)),
     Proof("sin_cos_accurate", "sin_cos_accurate.gappa", ["accurate_parts", "accurate_value"],
           {"cosine": True},
-          "sin_cos_accurate_cos.gappa"),
-    Proof("sin_cos_accurate", "turns.gappa", ["turned_angle"]),
+          "sin_cos_accurate_cos.gappa", premises=True),
+    Proof("sin_cos_accurate", "turns.gappa", ["turned_angle"], premises=True),
     Proof("arctangent_accurate", "accurate_atan_near.gappa", ["accurate_atan_positive"],
           {"near": True}),
     Proof("arctangent_accurate", "accurate_atan_far.gappa", ["accurate_atan_positive"],
