@@ -124,7 +124,7 @@ def sin_cos():
                 "                        (s.head + s.tail) * q.cos_tail)"),
             Return(["main", "lower"]),
         ], comment=("S + C r + S (cos r - 1) + C (sin r - r) from the entries s = S and c = C,\n"
-                    "as hi + lo, lo not renormalised (|lo| < 2^-15 |hi|).")),
+                    "as hi + lo, lo not renormalised (|lo| under 2^-14 |hi|, a goal of its proof).")),
         Function("quick_value",
                  "[[gnu::always_inline]] inline Pair quick_value(const Turned& t, const Tails& q,"
                  " unsigned k)", [

@@ -66,10 +66,11 @@ using elementary::quick_atan_positive;
 using elementary::quick_decides;
 using elementary::signed_as;
 
-// Near 0 each function differs from its argument by less than a quarter of
-// an ulp, so the argument itself is the rounded value: below 2^-26,
-// asin x = x (1 + d) with d < 2^-54; below 2^-27, atan x = x (1 - d) with
-// d < 2^-55.
+// Near 0 each function lies nearer its argument than half the gap to the
+// next double on its side, so the argument itself is the rounded value:
+// below 2^-26, asin x = x (1 + d) with d < x^2/5 < 2^-54, and half the gap
+// above x is more than 2^-54 x; below 2^-27, atan x = x (1 - d) with
+// d < x^2/3 < 2^-55, and half the gap below x is at least 2^-54 x.
 
 namespace {
 

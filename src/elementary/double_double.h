@@ -3,8 +3,6 @@
 #ifndef HELIO_ELEMENTARY_DOUBLE_DOUBLE_H_
 #define HELIO_ELEMENTARY_DOUBLE_DOUBLE_H_
 
-#include <cmath>  // std::sqrt alone: correctly rounded everywhere
-
 namespace elementary {
 
 // A double-double: the value hi + lo, with |lo| at most about half an ulp
@@ -14,8 +12,12 @@ struct Pair {
   double lo;
 };
 
-// Double-double arithmetic. Each operation's relative error is at most a few
-// units of 2^-106 (Dekker; Joldes, Muller and Popescu, 2017).
+// The error-free transforms, each a published theorem: Knuth's two-sum for
+// any a and b, Dekker's fast two-sum when its order holds, and Dekker's
+// product from Veltkamp's split (Dekker, 1971), barring overflow and, for
+// the product, underflow. The kernels' proofs take the theorems and prove
+// their premises on the code: each fast two-sum's order, and the split's
+// factor (proofs/kernels.py).
 
 inline Pair two_sum(double a, double b) {  // exact: hi + lo = a + b
   const double s = a + b;
@@ -42,37 +44,6 @@ inline Pair two_product(double a, double b) {  // exact: hi + lo = a * b
 }
 
 inline Pair negated(Pair a) { return {-a.hi, -a.lo}; }
-
-inline Pair add(Pair a, Pair b) {
-  Pair s = two_sum(a.hi, b.hi);
-  const Pair t = two_sum(a.lo, b.lo);
-  s = fast_two_sum(s.hi, s.lo + t.hi);
-  return fast_two_sum(s.hi, s.lo + t.lo);
-}
-
-inline Pair multiply(Pair a, double b) {
-  const Pair p = two_product(a.hi, b);
-  return fast_two_sum(p.hi, p.lo + a.lo * b);
-}
-
-inline Pair multiply(Pair a, Pair b) {
-  const Pair p = two_product(a.hi, b.hi);
-  return fast_two_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
-}
-
-inline Pair divide(Pair a, Pair b) {
-  const double q = a.hi / b.hi;
-  const Pair back = multiply(b, q);
-  const double rest = (a.hi - back.hi) + (a.lo - back.lo);  // first difference exact
-  return fast_two_sum(q, rest / b.hi);
-}
-
-inline Pair square_root(Pair a) {  // a.hi > 0
-  const double root = std::sqrt(a.hi);
-  const Pair square = two_product(root, root);
-  const double rest = ((a.hi - square.hi) - square.lo) + a.lo;
-  return fast_two_sum(root, rest / (2.0 * root));
-}
 
 }  // namespace elementary
 

@@ -87,10 +87,11 @@ using elementary::not_a_number;
 using elementary::sin_cos_estimate;
 using elementary::sin_cos_estimates;
 
-// Near 0 each function differs from its argument (the cosine from 1) by
-// less than a quarter of an ulp, so the argument itself is the rounded
-// value: below 2^-26, sin x = x (1 - d) with d < 2^-54; below 2^-27,
-// cos x = 1 - d with d < 2^-55.
+// Near 0 each function lies nearer its argument (the cosine nearer 1) than
+// half the gap to the next double on its side, so the argument itself is the
+// rounded value: below 2^-26, sin x = x (1 - d) with d < x^2/6 < 2^-54,
+// and half the gap below x is at least 2^-54 x; below 2^-27,
+// cos x = 1 - d with d < 2^-55, and half the gap below 1 is 2^-54.
 
 namespace {
 

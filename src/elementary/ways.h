@@ -23,13 +23,13 @@ ELEMENTARY_Estimate asin_estimate(double x);
 /// double, stored in result when it does.
 inline bool decides(const ELEMENTARY_Estimate& estimate, double& result) {
   // The bound (of either sign: a negative one swaps low and high, and the
-  // test is the same) is at least twice the proven error, and lo is small beside
-  // hi, so the rounding of lo -/+ bound, at most 2^-53 of their sum, stays
-  // within the other half of the bound: it cannot narrow the interval to less
-  // than the proven one. That needs |lo| under 2^-14 |hi| for the quick
-  // kernels' bounds of 2^-66 and 2^-65 (a goal of their proofs), and under
-  // 2^-48 |hi| for a bound of 2^-99 (a goal of the accurate arctangent's and
-  // arcsine's).
+  // test is the same) is twice the proven error, and lo is small beside hi,
+  // so the rounding of lo -/+ bound, at most 2^-53 of their sum, stays
+  // within the other half of the bound: it cannot narrow the interval to
+  // less than the proven one. How small lo must be depends on the bound:
+  // proofs/rounding_test.py checks each bound against the premise that its
+  // kernel's proof proves (|lo| under 2^-14 |hi| for 2^-65, 2^-15 for
+  // 2^-66, 2^-48 for 2^-99).
   const double low = estimate.hi + (estimate.lo - estimate.bound);
   const double high = estimate.hi + (estimate.lo + estimate.bound);
   result = low;
