@@ -756,13 +756,30 @@ def sin_cos_accurate_cases(factor):
     # 0 <= r <= pi/4 a hair beyond), and the kernel the rest.
     whole = Fraction(v["accurate_sin_cos_bound"]) / 2 * Fraction(factor)
     reduction = Fraction(turns_claim())
-    claim = exact.down((whole - Fraction(112, 100) * reduction) /
-                       (1 + Fraction(112, 100) * reduction))
+    carried = Fraction(112, 100)
+    claim = exact.down((whole - carried * reduction) / (1 + carried * reduction))
     if claim <= 0:
         return float(whole), [], ["the reduction's share leaves the kernel nothing"]
     steps = v["sin_cos_steps"]
     sines, cosines = headed_pairs("sin_table"), headed_pairs("cos_table")
     last = int(float(exact.pi()) / 4 * 256 + 0.5)
+    rl_general = 2.0**-52
+    # The mean value theorem carries the reduction's relative error e
+    # (|e| <= ER) into the value: for 0 < r <= R, R the largest rh + rl of the
+    # cases below, |sin(r(1 + e)) - sin r| <= |e| r <= |e| (R / sin R) sin r
+    # and |cos(r(1 + e)) - cos r| <= |e| r sin(r(1 + ER)) <= |e| (R sin(R(1 +
+    # ER)) / cos R) cos r, both factors growing with r: each at most carried,
+    # checked here in exact rationals.
+    r_most = (Fraction(last) + Fraction(1, 2)) / 256 + Fraction(rl_general)
+    sin_r, cos_r = (Fraction(x, exact.ONE) for x in exact._sin_cos_fixed(int(r_most * exact.ONE)))
+    beyond = -((-r_most * (1 + reduction) * exact.ONE) // 1)  # rounded up
+    sin_beyond = Fraction(exact._sin_cos_fixed(beyond)[0], exact.ONE) + exact.SLACK
+    for what, factor_at in (
+            ("r / sin r", r_most / (sin_r - exact.SLACK)),
+            ("r sin(r(1 + ER)) / cos r", r_most * sin_beyond / (cos_r - exact.SLACK))):
+        if factor_at > carried:
+            return float(whole), [], ["%s reaches %.4f at r = %s, beyond the %s the claim takes" % (
+                what, factor_at, float(r_most), float(carried))]
     if len(sines) != steps or len(cosines) != steps or last >= steps:
         return float(whole), [], ["the sine and cosine tables have %d and %d entries, the code "
                                   "reads %d" % (len(sines), len(cosines), last + 1)]
@@ -833,7 +850,6 @@ def sin_cos_accurate_cases(factor):
         return "\n  ".join(lines)
 
     cases = []
-    rl_general = 2.0**-52
     # The sine at the first point: its value about r, binade by binade down to
     # the smallest rest the code lets through.
     smallest = v["accurate_smallest_rest"]
