@@ -278,9 +278,10 @@ def sin_cos_accurate():
             "and cos t, sin t from their Taylor series in double-double: each term\n"
             "that is more than 2^-50 of the value has its products exact (Dekker's)\n"
             "and its coefficient in two parts, the rest are in plain double.\n"
-            "proofs/sin_cos_accurate.gappa proves the relative error, the\n"
-            "reduction's included (proofs/turns.gappa), at most half the bound below;\n"
-            "the other half leaves room for the rounding of the test itself.")),
+            "proofs/sin_cos_accurate_sin.gappa, _sin0 and _cos prove the relative\n"
+            "error, the reduction's included (proofs/turns.gappa), at most half the\n"
+            "bound below; the other half leaves room for the rounding of the test\n"
+            "itself.")),
         Constant("accurate_smallest_rest", h("0x1p-64"), comment=(
             "The least r whose sine the proofs cover: a double's reduction never\n"
             "comes nearer than about 2^-61 to a multiple of pi/2, and the public\n"
@@ -404,7 +405,7 @@ def accurate_inverse():
                                    h("-0x1.2492492492492p-3"), h("0x1.c71c71c71c71cp-4"),
                                    h("-0x1.745d1745d1746p-4")], comment=(
             "atan w = w + w^3 (-1/3 + z (1/5 + z (-1/7 + z (1/9 - z/11)))), z = w^2,\n"
-            "to 2^-111 of w for |w| <= 2^-9: -1/3 and 1/5 in double-double, the rest\n"
+            "to 2^-110 of w for |w| <= 2^-9: -1/3 and 1/5 in double-double, the rest\n"
             "in double.")),
         Function("accurate_ratio",
                  "[[gnu::always_inline]] inline Pair accurate_ratio(double ratio, double y_hi, double y_lo,\n"

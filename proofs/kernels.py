@@ -752,8 +752,8 @@ def sin_cos_accurate_cases(factor):
     failures = []
     # The whole claim, half the code's bound; the reduction takes its share
     # (turns.gappa), which the sine and cosine carry on at most 1.12 times
-    # (|f'(r) r / f(r)| <= r / sin r <= 1.111 and r tan r <= 0.786 for
-    # 0 <= r <= pi/4 a hair beyond), and the kernel the rest.
+    # (r / sin r <= 1.112 and r sin(r (1 + ER)) / cos r <= 0.790 at the
+    # cases' largest r, checked below), and the kernel the rest.
     whole = Fraction(v["accurate_sin_cos_bound"]) / 2 * Fraction(factor)
     reduction = Fraction(turns_claim())
     carried = Fraction(112, 100)
