@@ -1,6 +1,6 @@
 // The elementary functions' time per call beside the platform library's,
 // the share of arguments each level of ours decides, band by band, and what
-// the careful level saves behind the quick one.
+// the accurate level saves behind the quick one.
 //
 // Times are per call, on two sets of arguments: those that twelve
 // SOLAR_Angles calls give each function (solar_arguments.inc, recorded from
@@ -116,7 +116,7 @@ void latency(benchmark::State& state, const Work* work) {
 
 // Which level decides each argument of each band.
 void print_level_shares() {
-  std::printf("%-6s %-36s %9s %9s %9s\n", "", "band", "quick", "careful", "exact");
+  std::printf("%-6s %-36s %9s %9s %9s\n", "", "band", "quick", "accurate", "exact");
   std::mt19937_64 random(99);
   constexpr int draws = 200000;
   for (const DRAW_Band& band : DRAW_Bands()) {
@@ -153,7 +153,7 @@ void print_level_shares() {
 
 // f(x) as the public functions find it, through the three levels in turn,
 // and with the exact way alone behind the quick level.
-double through_careful(ELEMENTARY_Function f, double x) {
+double through_accurate(ELEMENTARY_Function f, double x) {
   double result = 0.0;
   if (ELEMENTARY_Decide(ELEMENTARY_Quick(f, x), result)) return result;
   if (ELEMENTARY_Decide(ELEMENTARY_Approximate(f, x), result)) return result;
@@ -184,16 +184,16 @@ std::vector<double> least_times(const std::vector<Way>& ways, ELEMENTARY_Functio
   return least;
 }
 
-// What the careful level saves: on evenly spread arguments, the time per
+// What the accurate level saves: on evenly spread arguments, the time per
 // call through the three levels beside the exact way alone behind the quick
 // level, and what each costs on the arguments the quick level leaves.
-void print_careful_level_cost() {
+void print_accurate_level_cost() {
   constexpr int count = 1 << 21;
   constexpr int rounds = 25;
-  std::printf("the careful level's worth, on %d evenly spread arguments per function, "
+  std::printf("the accurate level's worth, on %d evenly spread arguments per function, "
               "least of %d rounds:\n", count, rounds);
-  std::printf("%-5s %10s %20s %14s %26s %11s %9s %22s\n", "", "quick left", "careful left",
-              "3 levels ns", "exact behind quick ns", "careful ns", "exact ns",
+  std::printf("%-5s %10s %20s %14s %26s %11s %9s %22s\n", "", "quick left", "accurate left",
+              "3 levels ns", "exact behind quick ns", "accurate ns", "exact ns",
               "from the parts ns");
   std::mt19937_64 random(35);
   for (const Subject& s : subjects) {
@@ -205,45 +205,45 @@ void print_careful_level_cost() {
     std::vector<double> xs(count);
     for (double& x : xs) x = DRAW_Uniform(random, s.low, s.high);
     std::vector<double> left;  // the arguments the quick level leaves
-    int careful_left = 0;
+    int accurate_left = 0;
     int differ = 0;
     for (const double x : xs) {
       double result = 0.0;
       if (ELEMENTARY_Decide(ELEMENTARY_Quick(f, x), result)) continue;
       left.push_back(x);
-      if (!ELEMENTARY_Decide(ELEMENTARY_Approximate(f, x), result)) ++careful_left;
-      const double both = through_careful(f, x);
+      if (!ELEMENTARY_Decide(ELEMENTARY_Approximate(f, x), result)) ++accurate_left;
+      const double both = through_accurate(f, x);
       const double alone = exact_behind_quick(f, x);
       if (std::memcmp(&both, &alone, sizeof both) != 0) ++differ;
     }
     const std::vector<double> whole =
-        least_times({through_careful, exact_behind_quick}, f, xs, rounds);
+        least_times({through_accurate, exact_behind_quick}, f, xs, rounds);
     const double three = whole[0];
     const double two = whole[1];
-    double careful_ns = 0.0;
+    double accurate_ns = 0.0;
     double exact_ns = 0.0;
     if (!left.empty()) {
-      const Way careful = [](ELEMENTARY_Function g, double x) {
+      const Way accurate = [](ELEMENTARY_Function g, double x) {
         double result = 0.0;
         ELEMENTARY_Decide(ELEMENTARY_Approximate(g, x), result);
         return result;
       };
-      const std::vector<double> parts = least_times({careful, ELEMENTARY_Exact}, f, left, rounds);
-      careful_ns = parts[0];
+      const std::vector<double> parts = least_times({accurate, ELEMENTARY_Exact}, f, left, rounds);
+      accurate_ns = parts[0];
       exact_ns = parts[1];
     }
-    // Without the careful level, the exact way takes the arguments the
-    // careful one decided, and the careful estimate is no longer made.
+    // Without the accurate level, the exact way takes the arguments the
+    // accurate one decided, and the accurate estimate is no longer made.
     const double saved =
-        (static_cast<double>(left.size() - static_cast<std::size_t>(careful_left)) * exact_ns -
-         static_cast<double>(left.size()) * careful_ns) /
+        (static_cast<double>(left.size() - static_cast<std::size_t>(accurate_left)) * exact_ns -
+         static_cast<double>(left.size()) * accurate_ns) /
         count;
     std::printf("%-5s %10zu %10d (%.4f%%) %14.2f %18.2f (%.3f) %11.1f %9.0f %+12.2f (%+.1f%%)%s\n",
-                s.name, left.size(), careful_left, 100.0 * careful_left / count, three, two,
-                two / three, careful_ns, exact_ns, saved, 100.0 * saved / three,
+                s.name, left.size(), accurate_left, 100.0 * accurate_left / count, three, two,
+                two / three, accurate_ns, exact_ns, saved, 100.0 * saved / three,
                 differ != 0 ? "  RESULTS DIFFER" : "");
   }
-  std::printf("(in brackets: without the careful level against with it; from the parts: what\n"
+  std::printf("(in brackets: without the accurate level against with it; from the parts: what\n"
               " dropping it adds per call, from the counts and the time of each level)\n\n");
 }
 
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
   }
   if (!library_only) {
     print_level_shares();
-    print_careful_level_cost();
+    print_accurate_level_cost();
   }
   // Every benchmark's work, made before any runs and kept to the end.
   std::vector<Work> works;
