@@ -22,7 +22,8 @@ an exact integer algorithm or tested elsewhere:
       of |f| and no double has |f| below 2^-61.54 (proofs/payne_hanek.py).
   P4. The start of Newton's method, ELEMENTARY_Quick's estimate, lies
       within 2^-60 of the angle, relative (its bound, 2^-66, is proved by
-      the quick kernels' proofs).
+      the quick kernels' proofs, for the arcsine from quick_asin_least on,
+      below which settled() leaves it to the public function).
 
 Proved, each inequality checked in exact rationals:
   0. The arguments settle() leaves to the public functions round to the
@@ -119,6 +120,13 @@ class Code:
                                     r"units<n>\((\d+)\)\);", exact, "the bound's units").group(1))
         self.smallest = payne_hanek.double_bits(find(
             r"a < (0x1p-\d+)\) return true;", exact, "the smallest argument").group(1))
+        self.asin_smallest = payne_hanek.double_bits(find(
+            r"Asin\) return a >= 1\.0 \|\| a < (0x1p-\d+);", exact,
+            "the arcsine's smallest").group(1))
+        quick = read(os.path.join(elementary, "arctangent_quick.inc"))
+        self.asin_quick_least = payne_hanek.double_bits(find(
+            r"constexpr double quick_asin_least = (0x1p-\d+);", quick,
+            "the quick arcsine's least argument").group(1))
         self.atan_largest = payne_hanek.double_bits(find(
             r"Atan\) return a > (0x1p\d+);", exact, "the arctangent's largest").group(1))
         if not self.sizes:
@@ -142,6 +150,16 @@ def settled(code):
     t = code.smallest
     if not (t * t / 3 * (1 + t * t) < Fraction(1, 2**55) and t * t / 2 < Fraction(1, 2**54)):
         raise Failure("below %s the values may not round to the argument or 1" % float(t))
+    # Below s = asin_smallest, asin x = x (1 + d) with d <= s^2 / 6 (1 - s^2)
+    # (every coefficient of the series after the first is at most 1/6), and
+    # half the gap above x is more than 2^-54 x: asin x rounds to x. Newton's
+    # start, the quick estimate, is proved from there on (premise P4).
+    s = code.asin_smallest
+    if not (s * s / (6 * (1 - s * s)) < Fraction(1, 2**54) and s >= t):
+        raise Failure("below %s the arcsine may not round to the argument" % float(s))
+    if s < code.asin_quick_least:
+        raise Failure("the arcsine's quick estimate, Newton's start, is proved from %s only,"
+                      " not from %s" % (float(code.asin_quick_least), float(s)))
     pi_low, pi_high = payne_hanek.pi_interval()
     hi = code.half_pi_hi
     beyond = 1 / code.atan_largest
@@ -287,8 +305,9 @@ def main():
         # smallest 2^-52, a whole number of units for every n.
         last_bit = code.smallest / 2**52
         settled(code)
-        print("settled: below %s each value rounds to the argument or 1, and the arctangent"
-              " beyond %s to half_pi.hi" % (float(code.smallest), float(code.atan_largest)))
+        print("settled: below %s each value rounds to the argument or 1, the arcsine below %s"
+              " to the argument, and the arctangent beyond %s to half_pi.hi"
+              % (float(code.smallest), float(code.asin_smallest), float(code.atan_largest)))
         for n in code.sizes:
             if last_bit * 2 ** (64 * (n - 1)) < 1:
                 raise Failure("n = %d: an argument below pi/4 may have bits below the unit" % n)

@@ -179,12 +179,14 @@ bool exact(ELEMENTARY_Function f, double x, double& result, Trace& trace) {
 // that fixed point of a few words cannot hold or has no angle for: a NaN,
 // an infinity, an arcsine's argument of magnitude 1 or more, an
 // arctangent's beyond 2^53, and every argument below 2^-27 (0 included),
-// whose value is within a quarter of an ulp of the argument or of 1
-// (proofs/exact_way.py checks both thresholds).
+// whose value is within a quarter of an ulp of the argument or of 1; and
+// an arcsine's below 2^-26, below the quick estimate's proved cases that
+// start Newton's method, where the value rounds to the argument
+// (proofs/exact_way.py checks every threshold).
 bool settled(ELEMENTARY_Function f, double x) {
   const double a = magnitude(x);
   if (!(a < infinity) || a < 0x1p-27) return true;
-  if (f == ELEMENTARY_Function::Asin) return a >= 1.0;
+  if (f == ELEMENTARY_Function::Asin) return a >= 1.0 || a < 0x1p-26;
   if (f == ELEMENTARY_Function::Atan) return a > 0x1p53;
   return false;
 }

@@ -242,6 +242,12 @@ TEST(Elementary, EveryLevelDecidesNothingOnSpecials) {
       EXPECT_TRUE(Agrees(f, x, ELEMENTARY_Exact(f, x))) << REFERENCE_Name(f) << " " << REFERENCE_Hex(x);
     }
   }
+  // An arcsine below 2^-26 is settled as well: the quick estimate that
+  // starts Newton's method is proved from there on.
+  for (const double x : {0x1p-27, 0x1.8p-27, std::nextafter(0x1p-26, 0.0), -0x1.8p-27}) {
+    EXPECT_TRUE(Agrees(Function::Asin, x, ELEMENTARY_Exact(Function::Asin, x))) << REFERENCE_Hex(x);
+    EXPECT_EQ(ELEMENTARY_ExactTraced(Function::Asin, x).words, 0) << REFERENCE_Hex(x);
+  }
 }
 
 TEST(Elementary, AgreesWithMpfrAtTheEdgesOfEachWay) {
