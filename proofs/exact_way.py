@@ -85,21 +85,11 @@ CLAIMS = {6: (33, 35), 12: (61, 63)}  # taylor()'s comment: terms, units
 
 def double_value(text):
     """A double literal of the code as the compiler reads it: decimal or
-    hexadecimal, rounded to nearest."""
+    hexadecimal, rounded to nearest (Python's float() rounds a decimal
+    correctly, as the compiler does)."""
     if text.startswith("0x"):
         return payne_hanek.double_bits(text)
-    exact = Fraction(text)
-    exponent = exact.numerator.bit_length() - exact.denominator.bit_length()
-    while Fraction(2) ** exponent > exact:
-        exponent -= 1
-    while Fraction(2) ** (exponent + 1) <= exact:
-        exponent += 1
-    scaled = exact / Fraction(2) ** (exponent - 52)
-    whole = scaled.numerator // scaled.denominator
-    rest = scaled - whole
-    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and whole % 2):
-        whole += 1
-    return whole * Fraction(2) ** (exponent - 52)
+    return Fraction(float(text))
 
 
 class Code:
