@@ -258,25 +258,6 @@ int main(int argc, char** argv) {
   mpfr_div_2ui(value, pi, 1, MPFR_RNDN);
   print_pair(value, ";\n\n");
 
-  // pi/2 in three parts for the reduction of moderate arguments: two of
-  // 36 bits, whose products with a quadrant below 2^17 are exact, and the
-  // rest to 53 bits.
-  {
-    mpfr_t part, rest;
-    mpfr_init2(part, 36);
-    mpfr_init2(rest, precision);
-    mpfr_div_2ui(rest, pi, 1, MPFR_RNDN);
-    std::printf("constexpr double half_pi_parts[3] = {");
-    for (int k = 0; k < 3; ++k) {
-      if (k == 2) mpfr_set_prec(part, 53);
-      mpfr_set(part, rest, k == 2 ? MPFR_RNDN : MPFR_RNDZ);
-      mpfr_sub(rest, rest, part, MPFR_RNDN);
-      std::printf("%a%s", mpfr_get_d(part, MPFR_RNDN), k == 2 ? "};\n\n" : ", ");
-    }
-    mpfr_clear(part);
-    mpfr_clear(rest);
-  }
-
   // sin(i/256) and cos(i/256), up to a little past pi/4; atan(i/256) from
   // 0 to 1.
   std::printf("constexpr int sin_cos_steps = 203;\n");
